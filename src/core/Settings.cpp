@@ -1,0 +1,68 @@
+#include "Settings.h"
+
+#include "IniFile.h"
+
+namespace zorvat {
+
+namespace {
+const QString kSection = QString::fromLatin1(Settings::section);
+}
+
+Settings::Settings(QString filePath) : m_filePath(std::move(filePath)) {}
+
+Status Settings::load()
+{
+    // Step 1: a missing settings file is created holding only DATABASE.
+    IniFile bootstrap(m_filePath);
+    if (Status s = bootstrap.load(); !s)
+        return s;
+    if (bootstrap.readString(kSection, QStringLiteral("DATABASE")).isEmpty()) {
+        bootstrap.writeString(kSection, QStringLiteral("DATABASE"), QString::fromLatin1(defaultDatabase));
+        if (Status s = bootstrap.save(); !s)
+            return s;
+    }
+
+    // Step 2: every key, with its default.
+    IniFile ini(m_filePath);
+    if (Status s = ini.load(); !s)
+        return s;
+    intezmId = ini.readInteger(kSection, QStringLiteral("INTEZM_ID"), intezmId);
+    showLast = ini.readBool(kSection, QStringLiteral("SHOWLAST"), false);
+    userLoginName = ini.readString(kSection, QStringLiteral("USERLOGINNAME"));
+    server = ini.readString(kSection, QStringLiteral("SERVER"), QStringLiteral("."));
+    userName = ini.readString(kSection, QStringLiteral("USERNAME"), QStringLiteral("sa"));
+    password = ini.readString(kSection, QStringLiteral("PASSWORD"));
+    database = ini.readString(kSection, QStringLiteral("DATABASE"), QString::fromLatin1(defaultDatabase));
+    authentication = ini.readString(kSection, QStringLiteral("AUTHENTICATION"), QStringLiteral("WINDOWS"));
+    driverName = ini.readString(kSection, QStringLiteral("DRIVER"), QStringLiteral("SQLITE"));
+    return Status::ok();
+}
+
+Status Settings::saveAtShutdown() const
+{
+    IniFile ini(m_filePath);
+    if (Status s = ini.load(); !s)
+        return s;
+    ini.writeInteger(kSection, QStringLiteral("INTEZM_ID"), intezmId);
+    ini.writeBool(kSection, QStringLiteral("SHOWLAST"), showLast);
+    ini.writeString(kSection, QStringLiteral("LASTLOADPATH"), QString());
+    ini.writeString(kSection, QStringLiteral("DATATRANSPATH"), QString());
+    ini.writeString(kSection, QStringLiteral("USERLOGINNAME"), userLoginName);
+    return ini.save();
+}
+
+bool Settings::usesOperatingSystemAuthentication() const
+{
+    return authentication.left(1).toUpper() == QLatin1String("W");
+}
+
+DatabaseDriver Settings::driver() const
+{
+    const QString d = driverName.trimmed().toUpper();
+    if (d == QLatin1String("POSTGRES") || d == QLatin1String("POSTGRESQL") || d == QLatin1String("PG")
+        || d == QLatin1String("QPSQL"))
+        return DatabaseDriver::Postgres;
+    return DatabaseDriver::Sqlite;
+}
+
+} // namespace zorvat

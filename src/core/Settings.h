@@ -1,0 +1,47 @@
+#pragma once
+
+#include "Result.h"
+
+#include <QString>
+
+namespace zorvat {
+
+/// Which database engine the program talks to.
+enum class DatabaseDriver { Sqlite, Postgres };
+
+/// The settings file "ZRV2011.INI", section "INIT".
+/// load() performs the two start-up steps (the bootstrap that writes DATABASE when it is
+/// empty, then the reading of every key); saveAtShutdown() writes back the keys that
+/// are written at exit. The password is only ever read: never written, logged or shown.
+class Settings {
+public:
+    static constexpr const char *section = "INIT";
+    static constexpr const char *defaultDatabase = "ZRV2011";
+
+    explicit Settings(QString filePath);
+
+    Status load();
+    Status saveAtShutdown() const;
+
+    const QString &filePath() const { return m_filePath; }
+
+    QString database = QString::fromLatin1(defaultDatabase);
+    int intezmId = 9;
+    bool showLast = false;
+    QString userLoginName;
+    QString server = QStringLiteral(".");
+    QString userName = QStringLiteral("sa");
+    QString password;
+    QString authentication = QStringLiteral("WINDOWS");
+    QString driverName = QStringLiteral("SQLITE");
+
+    /// AUTHENTICATION beginning with "W" (any case): the operating-system user's own login.
+    bool usesOperatingSystemAuthentication() const;
+    /// DRIVER: "POSTGRES" (also "POSTGRESQL", "PG", any case) selects PostgreSQL; anything else SQLite.
+    DatabaseDriver driver() const;
+
+private:
+    QString m_filePath;
+};
+
+} // namespace zorvat

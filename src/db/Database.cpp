@@ -1,0 +1,256 @@
+#include "Database.h"
+
+#include "NamedParameters.h"
+#include "SqliteFunctions.h"
+
+#include <QAtomicInt>
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlRecord>
+
+namespace zorvat::db {
+
+namespace {
+QString nextConnectionName()
+{
+    static QAtomicInt counter;
+    return QStringLiteral("zorvat-%1").arg(counter.fetchAndAddRelaxed(1) + 1);
+}
+} // namespace
+
+Database::Database(ConnectionConfig config)
+    : m_config(std::move(config)), m_dialect(m_config.driver), m_connectionName(nextConnectionName())
+{
+}
+
+Database::~Database()
+{
+    close();
+    QSqlDatabase::removeDatabase(m_connectionName);
+}
+
+QSqlDatabase Database::connection() const
+{
+    return QSqlDatabase::database(m_connectionName, false);
+}
+
+bool Database::isOpen() const
+{
+    return QSqlDatabase::contains(m_connectionName) && connection().isOpen();
+}
+
+QString Database::errorText(const QSqlError &error)
+{
+    QString text = error.databaseText().trimmed();
+    if (text.isEmpty())
+        text = error.text().trimmed();
+    if (text.isEmpty())
+        text = error.driverText().trimmed();
+    return text;
+}
+
+Status Database::open()
+{
+    if (isOpen())
+        return Status::ok();
+    return openConnection();
+}
+
+Status Database::openConnection()
+{
+    QSqlDatabase db = QSqlDatabase::contains(m_connectionName)
+        ? QSqlDatabase::database(m_connectionName, false)
+        : QSqlDatabase::addDatabase(m_dialect.qtDriverName(), m_connectionName);
+    if (!db.isValid())
+        return Error{QStringLiteral("A(z) %1 adatbázis-meghajtó nem érhető el.").arg(m_dialect.qtDriverName())};
+
+    if (m_dialect.isSqlite()) {
+        QDir().mkpath(QFileInfo(m_config.sqliteFile).absolutePath());
+        db.setDatabaseName(m_config.sqliteFile);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(m_config.connectTimeoutSeconds * 1000));
+    } else {
+        db.setDatabaseName(m_config.databaseName.toLower());
+        if (!m_config.host.isEmpty())
+            db.setHostName(m_config.host);
+        db.setPort(m_config.port);
+        if (!m_config.operatingSystemAuthentication) {
+            db.setUserName(m_config.userName);
+            db.setPassword(m_config.password);
+        } else {
+            db.setUserName(QString());
+            db.setPassword(QString());
+        }
+        db.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(m_config.connectTimeoutSeconds));
+    }
+    if (!db.open())
+        return Error{errorText(db.lastError())};
+
+    if (m_dialect.isSqlite()) {
+        if (Status s = registerSqliteFunctions(db); !s)
+            return s;
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+        q.exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
+    } else {
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("SET client_min_messages TO warning"));
+        if (!m_config.searchPath.isEmpty()
+            && !q.exec(QStringLiteral("SET search_path TO %1").arg(m_config.searchPath)))
+            return Error{errorText(q.lastError())};
+    }
+    m_transactionDepth = 0;
+    m_rollbackOnly = false;
+    return Status::ok();
+}
+
+void Database::close()
+{
+    if (QSqlDatabase::contains(m_connectionName)) {
+        QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+        if (db.isOpen())
+            db.close();
+    }
+    m_transactionDepth = 0;
+    m_rollbackOnly = false;
+}
+
+Status Database::reopen(const ConnectionConfig &config)
+{
+    close();
+    if (QSqlDatabase::contains(m_connectionName))
+        QSqlDatabase::removeDatabase(m_connectionName);
+    m_config = config;
+    m_dialect = Dialect(config.driver);
+    return openConnection();
+}
+
+Result<QSqlQuery> Database::query(const QString &sql, const QVariantMap &parameters) const
+{
+    if (!isOpen())
+        return Error{QStringLiteral("Nincs kapcsolat az adatbázissal.")};
+    const NamedParameters parsed(sql);
+    QSqlQuery q(connection());
+    q.setForwardOnly(true);
+    if (!q.prepare(parsed.positionalSql()))
+        return Error{errorText(q.lastError())};
+    const QVariantList values = parsed.bindValues(parameters);
+    for (qsizetype i = 0; i < values.size(); ++i)
+        q.bindValue(int(i), values.at(i));
+    if (!q.exec())
+        return Error{errorText(q.lastError())};
+    return q;
+}
+
+Status Database::execute(const QString &sql, const QVariantMap &parameters) const
+{
+    return query(sql, parameters).status();
+}
+
+Result<QVariant> Database::scalar(const QString &sql, const QVariantMap &parameters) const
+{
+    auto q = query(sql, parameters);
+    if (!q)
+        return q.error();
+    QSqlQuery &query = q.value();
+    if (!query.next())
+        return QVariant();
+    return query.value(0);
+}
+
+Status Database::executeRaw(const QString &sql) const
+{
+    if (!isOpen())
+        return Error{QStringLiteral("Nincs kapcsolat az adatbázissal.")};
+    QSqlQuery q(connection());
+    if (!q.exec(sql))
+        return Error{errorText(q.lastError())};
+    return Status::ok();
+}
+
+Result<qint64> Database::insert(const QString &table, const QVariantMap &values, const QString &keyColumn) const
+{
+    QStringList columns;
+    QStringList placeholders;
+    QVariantMap params;
+    int n = 0;
+    for (auto it = values.constBegin(); it != values.constEnd(); ++it) {
+        columns << it.key();
+        const QString p = QStringLiteral("p%1").arg(n++);
+        placeholders << QLatin1Char(':') + p;
+        params.insert(p, it.value());
+    }
+    QString sql = columns.isEmpty()
+        ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
+        : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+              .arg(table, columns.join(QStringLiteral(", ")), placeholders.join(QStringLiteral(", ")));
+    sql += QStringLiteral(" RETURNING ") + keyColumn;
+    auto key = scalar(sql, params);
+    if (!key)
+        return key.error();
+    return key->toLongLong();
+}
+
+Status Database::beginTransaction()
+{
+    if (m_transactionDepth == 0) {
+        if (!connection().transaction())
+            return Error{errorText(connection().lastError())};
+        m_rollbackOnly = false;
+    }
+    ++m_transactionDepth;
+    return Status::ok();
+}
+
+Status Database::commit()
+{
+    if (m_transactionDepth == 0)
+        return Status::ok();
+    if (--m_transactionDepth > 0)
+        return Status::ok();
+    if (m_rollbackOnly) {
+        connection().rollback();
+        m_rollbackOnly = false;
+        return Error{QStringLiteral("A műveletet visszavontuk, mert egy része nem sikerült.")};
+    }
+    if (!connection().commit()) {
+        const QString text = errorText(connection().lastError());
+        connection().rollback();
+        return Error{text};
+    }
+    return Status::ok();
+}
+
+void Database::rollback()
+{
+    if (m_transactionDepth == 0)
+        return;
+    if (--m_transactionDepth > 0) {
+        m_rollbackOnly = true;
+        return;
+    }
+    connection().rollback();
+    m_rollbackOnly = false;
+}
+
+TransactionGuard::TransactionGuard(Database &database) : m_database(database)
+{
+    m_status = m_database.beginTransaction();
+    m_done = !m_status.isOk();
+}
+
+TransactionGuard::~TransactionGuard()
+{
+    if (!m_done)
+        m_database.rollback();
+}
+
+Status TransactionGuard::commit()
+{
+    if (m_done)
+        return m_status.isOk() ? Error{QStringLiteral("A tranzakció már lezárult.")} : m_status;
+    m_done = true;
+    return m_database.commit();
+}
+
+} // namespace zorvat::db

@@ -1,0 +1,67 @@
+#include "SqliteFunctions.h"
+
+#include <core/Formats.h>
+
+#include <QDateTime>
+#include <QSqlDriver>
+#include <QVariant>
+
+#include <sqlite3.h>
+
+namespace zorvat::db {
+
+namespace {
+
+void formatFloatFunction(sqlite3_context *context, int argc, sqlite3_value **argv)
+{
+    if (argc != 2 || sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const double value = sqlite3_value_double(argv[0]);
+    const auto *patternText = reinterpret_cast<const char *>(sqlite3_value_text(argv[1]));
+    const QByteArray out = formats::formatFloat(value, QString::fromUtf8(patternText ? patternText : "")).toUtf8();
+    sqlite3_result_text(context, out.constData(), int(out.size()), SQLITE_TRANSIENT);
+}
+
+void lenFunction(sqlite3_context *context, int argc, sqlite3_value **argv)
+{
+    if (argc != 1 || sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
+    QString s = QString::fromUtf8(text ? text : "");
+    while (s.endsWith(QLatin1Char(' ')))
+        s.chop(1);
+    sqlite3_result_int(context, int(s.size()));
+}
+
+void getdateFunction(sqlite3_context *context, int, sqlite3_value **)
+{
+    const QByteArray now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8();
+    sqlite3_result_text(context, now.constData(), int(now.size()), SQLITE_TRANSIENT);
+}
+
+} // namespace
+
+Status registerSqliteFunctions(QSqlDatabase &database)
+{
+    const QVariant handle = database.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return Error{QStringLiteral("Az SQLite kapcsolat belső azonosítója nem érhető el.")};
+    sqlite3 *db = *static_cast<sqlite3 *const *>(handle.data());
+    if (!db)
+        return Error{QStringLiteral("Az SQLite kapcsolat nincs megnyitva.")};
+    const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+    int rc = sqlite3_create_function_v2(db, "FormatFloat", 2, flags, nullptr, formatFloatFunction, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_create_function_v2(db, "len", 1, flags, nullptr, lenFunction, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_create_function_v2(db, "getdate", 0, SQLITE_UTF8, nullptr, getdateFunction, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        return Error{QString::fromUtf8(sqlite3_errmsg(db))};
+    return Status::ok();
+}
+
+} // namespace zorvat::db

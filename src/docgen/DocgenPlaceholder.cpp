@@ -1,0 +1,3 @@
+// The document engine lives in this library.
+namespace zorvat::docgen {
+}

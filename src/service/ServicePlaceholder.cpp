@@ -1,0 +1,3 @@
+// Backup, archive and upload live in this library.
+namespace zorvat::service {
+}
