@@ -1,6 +1,6 @@
 # Shared settings for every Zorvat library and executable.
 function(zorvat_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
 endfunction()
 
 # zorvat_library(NAME DIR [PCH header...])
