@@ -168,6 +168,17 @@ Status Database::executeRaw(const QString &sql) const
     return Status::ok();
 }
 
+Status Database::executeScript(const QString &sql) const
+{
+    if (!isOpen())
+        return Error{QStringLiteral("Nincs kapcsolat az adatbázissal.")};
+    if (m_dialect.isSqlite()) {
+        QSqlDatabase db = connection();
+        return executeSqliteScript(db, sql);
+    }
+    return executeRaw(sql);
+}
+
 Result<qint64> Database::insert(const QString &table, const QVariantMap &values, const QString &keyColumn) const
 {
     QStringList columns;
@@ -194,8 +205,11 @@ Result<qint64> Database::insert(const QString &table, const QVariantMap &values,
 Status Database::beginTransaction()
 {
     if (m_transactionDepth == 0) {
-        if (!connection().transaction())
-            return Error{errorText(connection().lastError())};
+        // On SQLite, IMMEDIATE takes the write lock at once (waiting for the busy time-out),
+        // so a value read inside the transaction cannot go stale before the write.
+        QSqlQuery q(connection());
+        if (!q.exec(m_dialect.isSqlite() ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN")))
+            return Error{errorText(q.lastError())};
         m_rollbackOnly = false;
     }
     ++m_transactionDepth;
@@ -209,14 +223,13 @@ Status Database::commit()
     if (--m_transactionDepth > 0)
         return Status::ok();
     if (m_rollbackOnly) {
-        connection().rollback();
+        endTransaction(false);
         m_rollbackOnly = false;
         return Error{QStringLiteral("A műveletet visszavontuk, mert egy része nem sikerült.")};
     }
-    if (!connection().commit()) {
-        const QString text = errorText(connection().lastError());
-        connection().rollback();
-        return Error{text};
+    if (Status s = endTransaction(true); !s) {
+        endTransaction(false);
+        return s;
     }
     return Status::ok();
 }
@@ -229,8 +242,16 @@ void Database::rollback()
         m_rollbackOnly = true;
         return;
     }
-    connection().rollback();
+    endTransaction(false);
     m_rollbackOnly = false;
+}
+
+Status Database::endTransaction(bool commit)
+{
+    QSqlQuery q(connection());
+    if (!q.exec(commit ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK")))
+        return Error{errorText(q.lastError())};
+    return Status::ok();
 }
 
 TransactionGuard::TransactionGuard(Database &database) : m_database(database)

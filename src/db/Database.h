@@ -43,8 +43,10 @@ public:
     Status execute(const QString &sql, const QVariantMap &parameters = {}) const;
     /// The first column of the first row; a null QVariant when there is no row.
     Result<QVariant> scalar(const QString &sql, const QVariantMap &parameters = {}) const;
-    /// Runs SQL text as it is, with no parameter parsing (structure-change scripts).
+    /// Runs one SQL statement as it is, with no parameter parsing.
     Status executeRaw(const QString &sql) const;
+    /// Runs a batch of statements as it is (structure-change scripts), on both engines.
+    Status executeScript(const QString &sql) const;
     /// Inserts one row and returns the key the database assigned (or the one given).
     Result<qint64> insert(const QString &table, const QVariantMap &values, const QString &keyColumn = QStringLiteral("ID")) const;
 
@@ -60,6 +62,7 @@ public:
 
 private:
     Status openConnection();
+    Status endTransaction(bool commit);
 
     ConnectionConfig m_config;
     Dialect m_dialect;

@@ -64,4 +64,29 @@ Status registerSqliteFunctions(QSqlDatabase &database)
     return Status::ok();
 }
 
+namespace {
+sqlite3 *sqliteHandle(QSqlDatabase &database)
+{
+    const QVariant handle = database.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(handle.data());
+}
+} // namespace
+
+Status executeSqliteScript(QSqlDatabase &database, const QString &sql)
+{
+    sqlite3 *db = sqliteHandle(database);
+    if (!db)
+        return Error{QStringLiteral("Az SQLite kapcsolat nincs megnyitva.")};
+    char *message = nullptr;
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_exec(db, text.constData(), nullptr, nullptr, &message) != SQLITE_OK) {
+        const QString error = QString::fromUtf8(message ? message : sqlite3_errmsg(db));
+        sqlite3_free(message);
+        return Error{error};
+    }
+    return Status::ok();
+}
+
 } // namespace zorvat::db

@@ -12,3 +12,10 @@ namespace zorvat::db {
 Status registerSqliteFunctions(QSqlDatabase &database);
 
 } // namespace zorvat::db
+
+namespace zorvat::db {
+
+/// Runs every statement of an SQL text on an SQLite connection (Qt runs only the first).
+Status executeSqliteScript(QSqlDatabase &database, const QString &sql);
+
+} // namespace zorvat::db

@@ -1,0 +1,90 @@
+#include "DatabaseCopier.h"
+
+#include "Database.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace zorvat::db {
+
+DatabaseCopier::DatabaseCopier(Database &source, Database &target, const SchemaCatalog &catalog)
+    : m_source(source), m_target(target), m_catalog(catalog)
+{
+}
+
+Status DatabaseCopier::copyAll()
+{
+    TransactionGuard guard(m_target);
+    if (!guard)
+        return guard.status();
+    for (const SchemaModule &module : m_catalog.modules())
+        for (const TableDef &table : module.tables)
+            if (!table.extension)
+                if (Status s = copyTable(table); !s)
+                    return Error{QStringLiteral("%1: %2").arg(table.name, s.message())};
+    return guard.commit();
+}
+
+Status DatabaseCopier::copyTable(const TableDef &table)
+{
+    if (m_progress)
+        m_progress(table.name);
+
+    // Which columns the source has: an older layout may lack some.
+    auto probe = m_source.query(QStringLiteral("SELECT * FROM %1 WHERE 1=0").arg(table.name));
+    if (!probe)
+        return Status::ok(); // the source predates this table
+    const QSqlRecord sourceRecord = probe->record();
+
+    QList<const ColumnDef *> columns;
+    QStringList names;
+    auto addColumn = [&](const ColumnDef &c) {
+        if (sourceRecord.indexOf(c.name) >= 0 && !names.contains(c.name, Qt::CaseInsensitive)) {
+            columns << &c;
+            names << c.name;
+        }
+    };
+    for (const ColumnDef &c : table.columns)
+        addColumn(c);
+    for (const SchemaModule &module : m_catalog.modules())
+        for (const TableDef &ext : module.tables)
+            if (ext.extension && ext.name.compare(table.name, Qt::CaseInsensitive) == 0)
+                for (const ColumnDef &c : ext.columns)
+                    addColumn(c);
+    if (columns.isEmpty())
+        return Status::ok();
+
+    auto rows = m_source.query(QStringLiteral("SELECT %1 FROM %2").arg(names.join(QStringLiteral(", ")), table.name));
+    if (!rows)
+        return rows.status();
+    QSqlQuery insert(m_target.connection());
+    QStringList marks;
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        marks << QStringLiteral("?");
+    if (!insert.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                            .arg(table.name, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")))))
+        return Error{Database::errorText(insert.lastError())};
+
+    QSqlQuery &source = rows.value();
+    bool any = false;
+    while (source.next()) {
+        any = true;
+        for (int i = 0; i < columns.size(); ++i) {
+            const ColumnType type = columns.at(i)->type;
+            const QVariant value = m_source.dialect().fromDatabase(source.value(i), type);
+            insert.bindValue(i, m_target.dialect().toDatabase(value, type));
+        }
+        if (!insert.exec())
+            return Error{Database::errorText(insert.lastError())};
+    }
+    if (any && table.hasIdentity()) {
+        const QString reset = m_target.dialect().resetIdentitySql(table.name, table.keyColumn());
+        if (!reset.isEmpty())
+            if (Status s = m_target.executeRaw(reset); !s)
+                return s;
+    }
+    return Status::ok();
+}
+
+} // namespace zorvat::db

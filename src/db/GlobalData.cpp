@@ -1,0 +1,115 @@
+#include "GlobalData.h"
+
+#include "BackupFile.h"
+#include "NextId.h"
+#include "SchemaManager.h"
+#include "StructureScripts.h"
+
+#include <core/Version.h>
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace zorvat::db {
+
+GlobalData::GlobalData(const ProgramFolder &folder, UserDialogs &dialogs, const SchemaCatalog &catalog)
+    : m_folder(folder), m_dialogs(dialogs), m_catalog(catalog), m_settings(folder.settingsFile())
+{
+}
+
+GlobalData::~GlobalData()
+{
+    shutdown();
+}
+
+bool GlobalData::isConnected() const
+{
+    return m_database && m_database->isOpen();
+}
+
+Status GlobalData::start()
+{
+    m_started = true;
+    // Steps 1 and 2: settings.
+    if (Status s = m_settings.load(); !s)
+        return s;
+    m_session.setInstitution(m_settings.intezmId);
+    m_session.showLast = m_settings.showLast;
+    m_session.user.loginName = m_settings.userLoginName;
+    m_database = std::make_unique<Database>(ConnectionConfig::fromSettings(m_settings, m_folder));
+    m_database->setCatalog(&m_catalog);
+
+    // Step 3: folders.
+    ProgramFolder::ensureDir(m_folder.loadedDir());
+    ProgramFolder::ensureDir(m_folder.tempDir());
+    ProgramFolder::ensureDir(m_folder.documentDir());
+    m_session.picturesDir = m_folder.picturesBaseDir();
+    m_session.documentsDir = m_folder.documentsBaseDir();
+
+    // Step 4: version text.
+    m_session.versionText = fileVersionText();
+
+    // Step 5: a delivered backup is restored once.
+    if (QFileInfo::exists(m_folder.backupFile()))
+        provisionFromBackup();
+
+    // Step 6: the connection, opened for the whole run.
+    m_database->close();
+    if (Status s = m_database->open(); !s)
+        return s;
+
+    // The layout is brought up to date before scripts or windows touch it.
+    if (Status s = SchemaManager(*m_database, m_catalog).upgrade(); !s)
+        return s;
+
+    // Step 7: structure-change scripts.
+    StructureScripts(*m_database, m_dialogs).runAll(m_folder.root());
+    return Status::ok();
+}
+
+void GlobalData::provisionFromBackup()
+{
+    ProgramFolder::ensureDir(m_folder.databaseDir());
+    m_database->close();
+    const ConnectionConfig target = m_database->config().withDatabase(QString::fromLatin1(Settings::defaultDatabase), m_folder);
+    m_dialogs.showStatus(QStringLiteral("Adatbázis frissítés..."));
+    const Status restored = BackupFile::restore(m_folder.backupFile(), target, m_catalog);
+    m_dialogs.hideStatus();
+    if (restored) {
+        QFile::remove(m_folder.backupFile());
+        m_dialogs.showInformation(QStringLiteral("Adatbázis frissítés SIKERES!"));
+    } else {
+        m_dialogs.showError(QStringLiteral("Adatbázis frissítés SIKERTELEN! Vegye fel a kapcsolatot a programozóval!\n")
+                            + restored.message());
+    }
+    // Either way the program goes on with the database of the fixed name.
+    Database *reconfigured = new Database(target);
+    reconfigured->setCatalog(&m_catalog);
+    m_database.reset(reconfigured);
+}
+
+void GlobalData::shutdown()
+{
+    if (m_shutDown || !m_started)
+        return;
+    m_shutDown = true;
+    m_settings.intezmId = m_session.institutionId;
+    m_settings.showLast = m_session.showLast;
+    m_settings.userLoginName = m_session.user.loginName;
+    if (Status s = m_settings.saveAtShutdown(); !s)
+        m_dialogs.showError(s.message());
+    if (m_database)
+        m_database->close();
+}
+
+Result<int> GlobalData::nextId(const QString &table)
+{
+    return db::nextId(*m_database, table, m_session.institutionId);
+}
+
+Result<int> GlobalData::insertWithNextId(const QString &table, QVariantMap values)
+{
+    return db::insertWithNextId(*m_database, table, m_session.institutionId, std::move(values));
+}
+
+} // namespace zorvat::db

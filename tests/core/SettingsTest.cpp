@@ -1,0 +1,114 @@
+#include "TempFolder.h"
+#include "TestHelpers.h"
+
+#include <core/IniFile.h>
+#include <core/Settings.h>
+
+#include <QFile>
+#include <QFileInfo>
+
+using namespace zorvat;
+
+namespace {
+
+QString iniText(const test::TempFolder &dir)
+{
+    return QString::fromUtf8(dir.read(QStringLiteral("ZRV2011.INI")));
+}
+
+TEST(SettingsTest, FirstStartWritesOnlyDatabaseThenExitWritesTheRest)
+{
+    test::TempFolder dir;
+    Settings settings(dir.filePath(QStringLiteral("ZRV2011.INI")));
+    ASSERT_OK(settings.load());
+    EXPECT_EQ(iniText(dir), QStringLiteral("[INIT]\r\nDATABASE=ZRV2011\r\n"));
+    EXPECT_EQ(settings.intezmId, 9);
+    EXPECT_FALSE(settings.showLast);
+    EXPECT_EQ(settings.server, QStringLiteral("."));
+    EXPECT_EQ(settings.userName, QStringLiteral("sa"));
+    EXPECT_EQ(settings.authentication, QStringLiteral("WINDOWS"));
+    EXPECT_EQ(settings.driver(), DatabaseDriver::Sqlite);
+
+    ASSERT_OK(settings.saveAtShutdown());
+    EXPECT_EQ(iniText(dir), QStringLiteral("[INIT]\r\nDATABASE=ZRV2011\r\nINTEZM_ID=9\r\nSHOWLAST=0\r\n"
+                                           "LASTLOADPATH=\r\nDATATRANSPATH=\r\nUSERLOGINNAME=\r\n"));
+}
+
+TEST(SettingsTest, FileIsReadableByItsOwnerOnly)
+{
+    test::TempFolder dir;
+    Settings settings(dir.filePath(QStringLiteral("ZRV2011.INI")));
+    ASSERT_OK(settings.load());
+    ASSERT_OK(settings.saveAtShutdown());
+    const auto permissions = QFileInfo(dir.filePath(QStringLiteral("ZRV2011.INI"))).permissions();
+    EXPECT_FALSE(permissions & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteOther));
+}
+
+TEST(SettingsTest, ExistingValuesAreReadAndForeignKeysKept)
+{
+    test::TempFolder dir;
+    dir.write(QStringLiteral("ZRV2011.INI"),
+              "; kézzel írt megjegyzés\r\n[init]\r\ndatabase=ZRV_TESZT\r\nINTEZM_ID=12\r\nSHOWLAST=1\r\n"
+              "PASSWORD=titok\r\nSERVER=db.example:6543\r\nDRIVER=postgres\r\nAUTHENTICATION=SQL\r\n"
+              "USERLOGINNAME=kovacs\r\n\r\n[MAS]\r\nX=1\r\n");
+    Settings settings(dir.filePath(QStringLiteral("ZRV2011.INI")));
+    ASSERT_OK(settings.load());
+    EXPECT_EQ(settings.database, QStringLiteral("ZRV_TESZT"));
+    EXPECT_EQ(settings.intezmId, 12);
+    EXPECT_TRUE(settings.showLast);
+    EXPECT_EQ(settings.password, QStringLiteral("titok"));
+    EXPECT_EQ(settings.driver(), DatabaseDriver::Postgres);
+    EXPECT_FALSE(settings.usesOperatingSystemAuthentication());
+    EXPECT_EQ(settings.userLoginName, QStringLiteral("kovacs"));
+
+    settings.intezmId = 15;
+    settings.userLoginName = QStringLiteral("nagy");
+    ASSERT_OK(settings.saveAtShutdown());
+    const QString text = iniText(dir);
+    EXPECT_TRUE(text.contains(QStringLiteral("INTEZM_ID=15")));
+    EXPECT_TRUE(text.contains(QStringLiteral("USERLOGINNAME=nagy")));
+    EXPECT_TRUE(text.contains(QStringLiteral("PASSWORD=titok"))); // never rewritten, never lost
+    EXPECT_TRUE(text.contains(QStringLiteral("; kézzel írt megjegyzés")));
+    EXPECT_TRUE(text.contains(QStringLiteral("[MAS]\r\nX=1")));
+}
+
+struct AuthCase {
+    const char *value;
+    bool operatingSystem;
+};
+
+class AuthenticationTest : public ::testing::TestWithParam<AuthCase> {};
+
+TEST_P(AuthenticationTest, FirstLetterWSelectsTheOperatingSystemLogin)
+{
+    test::TempFolder dir;
+    dir.write(QStringLiteral("ZRV2011.INI"), QByteArray("[INIT]\r\nAUTHENTICATION=") + GetParam().value + "\r\n");
+    Settings settings(dir.filePath(QStringLiteral("ZRV2011.INI")));
+    ASSERT_OK(settings.load());
+    EXPECT_EQ(settings.usesOperatingSystemAuthentication(), GetParam().operatingSystem) << GetParam().value;
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, AuthenticationTest,
+                         ::testing::Values(AuthCase{"WINDOWS", true}, AuthCase{"windows", true}, AuthCase{"Win", true},
+                                           AuthCase{"w", true}, AuthCase{"SQL", false}, AuthCase{"server", false},
+                                           AuthCase{" W", false}));
+
+TEST(SettingsTest, MissingAuthenticationMeansOperatingSystemLogin)
+{
+    test::TempFolder dir;
+    Settings settings(dir.filePath(QStringLiteral("ZRV2011.INI")));
+    ASSERT_OK(settings.load());
+    EXPECT_TRUE(settings.usesOperatingSystemAuthentication());
+}
+
+TEST(IniFileTest, MalformedNumbersFallBackToTheDefault)
+{
+    test::TempFolder dir;
+    dir.write(QStringLiteral("a.ini"), "[INIT]\nINTEZM_ID=tizenkettő\nSHOWLAST=\n");
+    IniFile ini(dir.filePath(QStringLiteral("a.ini")));
+    ASSERT_OK(ini.load());
+    EXPECT_EQ(ini.readInteger(QStringLiteral("INIT"), QStringLiteral("INTEZM_ID"), 9), 9);
+    EXPECT_FALSE(ini.readBool(QStringLiteral("INIT"), QStringLiteral("SHOWLAST"), false));
+}
+
+} // namespace
