@@ -1,7 +1,38 @@
+// The Zorvat GUI program: start-up in its fixed order, the main window, shutdown in reverse.
+#include "MainWindow.h"
+
+#include <core/ProgramFolder.h>
+#include <db/GlobalData.h>
+#include <program/ProgramCatalog.h>
+#include <ui/MessageBoxDialogs.h>
+
 #include <QApplication>
+#include <QFileInfo>
+#include <memory>
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    return 0;
+    QApplication::setApplicationName(QStringLiteral("Zorvat 2011. Szerver"));
+    const zorvat::ProgramFolder folder = zorvat::ProgramFolder::fromArguments(
+        QApplication::arguments(), QFileInfo(QApplication::applicationFilePath()).absolutePath());
+
+    zorvat::ui::MessageBoxDialogs dialogs;
+    auto global = std::make_unique<zorvat::db::GlobalData>(folder, dialogs, zorvat::program::programCatalog());
+    if (zorvat::Status s = global->start(); !s) {
+        // Without a database there is no login: the error is shown and the program ends.
+        dialogs.showError(s.message());
+        return 1;
+    }
+
+    int result = 0;
+    {
+        zorvat::app::MainWindow window(*global);
+        dialogs.setParentWidget(&window);
+        window.show();
+        result = app.exec();
+        dialogs.setParentWidget(nullptr);
+    }
+    global.reset(); // settings are written last
+    return result;
 }

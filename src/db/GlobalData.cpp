@@ -29,10 +29,13 @@ bool GlobalData::isConnected() const
 
 Status GlobalData::start()
 {
-    m_started = true;
+    // An installed program may be pointed at a program folder that does not exist yet.
+    if (!ProgramFolder::ensureDir(m_folder.root()))
+        return Error{QStringLiteral("A program mappája nem hozható létre: %1").arg(m_folder.root())};
     // Steps 1 and 2: settings.
     if (Status s = m_settings.load(); !s)
         return s;
+    m_started = true; // from here on the settings are written back at shutdown
     m_session.setInstitution(m_settings.intezmId);
     m_session.showLast = m_settings.showLast;
     m_session.user.loginName = m_settings.userLoginName;

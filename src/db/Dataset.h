@@ -1,0 +1,311 @@
+#pragma once
+
+#include "DatasetField.h"
+#include "DatasetRow.h"
+
+#include <core/Result.h>
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QSqlQuery>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
+#include <functional>
+#include <vector>
+
+namespace zorvat::db {
+
+class Database;
+
+/// Browse, Edit and Insert as the windows know them; Inactive while closed.
+enum class DatasetState { Inactive, Browse, Edit, Insert };
+
+/// The rows of one query with a current row, edited one record at a time and written back
+/// to one table by its key. Every data-entry window and report reads through datasets.
+///
+/// Rows are fetched on demand: open() reads the first fetchSize() rows, moving past the
+/// buffer and locate() read on, last() and fetchAll() read everything. rowCount() is the
+/// number of rows read so far; it is the full count once isFullyFetched().
+///
+/// Editing: edit() copies the current row into an edit buffer, insert()/append() start a
+/// new one (the new-record handler gives defaults), setValue() changes the buffer, post()
+/// runs the before-post handler and writes: an UPDATE of the changed columns only, an
+/// INSERT that reads the database-assigned key back (or uses the key the before-post
+/// handler set), inside a transaction. A refusal or a database error leaves the record in
+/// Edit/Insert with the entered values, and the error comes back to the caller.
+///
+/// Field names are case-insensitive (PostgreSQL folds unquoted names to lower case) and
+/// are exposed upper-cased. Column types come from the catalogue where the column is
+/// declared (booleans and dates come back from the engines as integers and texts), else
+/// from the result.
+///
+///     Dataset assets(db);
+///     assets.setSql("select A.*, (select NEV from DT_KODOK where ID=A.DT_MUSZAKIALL_ID) as MUSZAKNEV"
+///                   " from DT_AVB A where INTEZM_ID=:IntID order by AVBSZAM");
+///     assets.setUpdateTable("DT_AVB");
+///     assets.setParameter("IntID", institutionId);
+///     assets.setOnNewRecord([=](Dataset &ds) {
+///         ds.setValue("INTEZM_ID", institutionId);
+///         ds.setValue("ELOTALALT", false);
+///     });
+///     assets.setBeforePost([](Dataset &ds) -> Status {
+///         if (!ds.value("TELJFIGY").toBool() && ds.value("TELJFIGYERTEK").toDouble() >= ds.value("BRERTEK").toDouble())
+///             return Error{"Elfogadott érték hiba!"};
+///         return {};
+///     });
+///     assets.setAfterPost([](Dataset &ds) { return ds.refresh(); }); // fresh sub-selects, same row
+///     if (Status s = assets.open(); !s)
+///         return s;
+///     ...
+///     if (Status s = assets.edit(); !s)
+///         return s;
+///     assets.setValue("ELOTALALT", true);
+///     if (Status s = assets.post(); !s)
+///         showError(s.message()); // still in Edit, the typed values kept
+///
+/// On SQLite the rows not yet read stay in an open statement, which holds the connection's
+/// read snapshot; before any write through a dataset, the pending statements of every
+/// dataset on the same connection are read to the end.
+class Dataset : public QObject {
+    Q_OBJECT
+
+public:
+    /// Where the dataset will be after a reopen: the row with a key, else a row number.
+    struct Bookmark {
+        QVariant key;
+        int row = -1;
+        bool isValid() const { return !key.isNull() || row >= 0; }
+    };
+
+    using Handler = std::function<Status(Dataset &)>;
+    using Calculation = std::function<QVariant(const DatasetRow &)>;
+
+    explicit Dataset(Database &database, QObject *parent = nullptr);
+    ~Dataset() override;
+
+    Database &database() const { return m_database; }
+
+    // --- The query ----------------------------------------------------------------------
+    /// SQL with ":Name" parameters. Changing it closes the dataset.
+    void setSql(const QString &sql);
+    const QString &sql() const { return m_sql; }
+    /// Names compare case-insensitively (IntID and IntId are one). A bool is sent as 0/1
+    /// and a date in the engine's date form, as the columns store them. Takes effect at the
+    /// next open.
+    void setParameter(const QString &name, const QVariant &value);
+    QVariant parameter(const QString &name) const;
+    /// The table that post() and remove() write; empty: the dataset is read-only.
+    void setUpdateTable(const QString &table);
+    const QString &updateTable() const { return m_updateTable; }
+    /// The key column of the update table ("ID" unless set); also the bookmark.
+    void setKeyField(const QString &field);
+    const QString &keyField() const { return m_keyField; }
+    /// Declares a field's type where neither the catalogue nor the result tells it
+    /// (a sub-select that returns a date, say). Takes effect at the next open.
+    void setFieldType(const QString &field, FieldType type);
+    /// Rows read at open and by each fetchMore() (256 unless set).
+    void setFetchSize(int rows);
+    int fetchSize() const { return m_fetchSize; }
+
+    // --- Opening -------------------------------------------------------------------------
+    /// Runs the query and reads the first rows; the first row becomes current. Every
+    /// parameter of the SQL must have been set.
+    Status open();
+    /// Closes; an unposted edit is discarded.
+    void close();
+    bool isOpen() const { return m_state != DatasetState::Inactive; }
+    /// Runs the query again and moves back to the row that was current, found by its key;
+    /// when that row is gone, to the last row. The usual step after a post, so that
+    /// sub-selects and computed columns are fresh and the row is current at its new place.
+    Status refresh();
+    /// Runs the query again and moves to the bookmark; when it is no longer valid, to the
+    /// last row.
+    Status refreshAt(const Bookmark &bookmark);
+
+    // --- Fields -------------------------------------------------------------------------
+    /// Adds a field computed from the row at every read; keep it cheap. Stays across reopens.
+    void addCalculatedField(const QString &name, FieldType type, Calculation calculation);
+    /// Adds a field showing the value of resultField in the row of source whose
+    /// sourceKeyField equals this row's keyField (texts compare case-insensitively).
+    /// The source is read to the end when first looked into.
+    void addLookupField(const QString &name, const QString &keyField, Dataset &source,
+                        const QString &sourceKeyField, const QString &resultField);
+    const QList<DatasetField> &fields() const { return m_fields; }
+    int fieldCount() const { return int(m_fields.size()); }
+    /// The index of a field, -1 when there is none.
+    int fieldIndex(const QString &name) const;
+    /// The field's description; nullptr when there is none.
+    const DatasetField *field(const QString &name) const;
+    bool hasField(const QString &name) const { return fieldIndex(name) >= 0; }
+
+    // --- Current record -----------------------------------------------------------------
+    /// The value of a field in the current record (the edit buffer while editing); a null
+    /// QVariant when the field is NULL, when there is no current row, or the name is unknown.
+    QVariant value(const QString &field) const;
+    bool isNull(const QString &field) const { return value(field).isNull(); }
+    /// Changes a field of the edit buffer (Edit or Insert state only). The value is
+    /// converted to the field's type; a null QVariant makes it NULL. False, with a warning,
+    /// when the dataset is not editing, the name is unknown, the field is calculated or the
+    /// value does not convert.
+    bool setValue(const QString &field, const QVariant &value);
+    /// The current record as a row view (the edit buffer while editing).
+    DatasetRow record() const;
+    /// A buffered row (the edit buffer for the current row while in Edit state).
+    DatasetRow row(int row) const;
+    /// A field of a buffered row, as row(row).value(field) but by index.
+    QVariant valueAt(int row, int field) const;
+
+    // --- Moving ---------------------------------------------------------------------------
+    // Movement works in Browse state only (the row cannot change while it is edited).
+    int currentRow() const { return m_current; }
+    int rowCount() const { return int(m_rowCount); }
+    bool isEmpty() const { return m_rowCount == 0; }
+    /// True after next() found no further row, or when there are no rows.
+    bool eof() const { return m_eof; }
+    /// True after prior() found no earlier row, after first(), or when there are no rows.
+    bool bof() const { return m_bof; }
+    bool first();
+    bool next();
+    bool prior();
+    /// Reads every row and moves to the last one.
+    bool last();
+    /// Moves to a row, reading on as far as needed.
+    bool moveTo(int row);
+    /// Moves to the first row whose field equals the value (null matches null); reads on
+    /// as far as needed. The current row stays when none matches.
+    bool locate(const QString &field, const QVariant &value, Qt::CaseSensitivity cs = Qt::CaseSensitive);
+    /// The value of resultField in the first row whose keyField equals keyValue (texts
+    /// compare case-insensitively), without moving; reads every row.
+    QVariant lookup(const QString &keyField, const QVariant &keyValue, const QString &resultField);
+    Bookmark bookmark() const;
+    bool moveToBookmark(const Bookmark &bookmark);
+
+    // --- Fetching -------------------------------------------------------------------------
+    bool isFullyFetched() const { return m_fullyFetched; }
+    bool canFetchMore() const { return isOpen() && !m_fullyFetched; }
+    /// Reads up to count more rows (fetchSize() when 0); returns how many were read.
+    int fetchMore(int count = 0);
+    void fetchAll();
+
+    // --- Editing --------------------------------------------------------------------------
+    DatasetState state() const { return m_state; }
+    bool isEditing() const { return m_state == DatasetState::Edit || m_state == DatasetState::Insert; }
+    bool isReadOnly() const { return m_updateTable.isEmpty(); }
+    /// Starts editing the current row (after the before-edit handler agrees).
+    Status edit();
+    /// Starts a new record that will be placed before the current row.
+    Status insert();
+    /// Starts a new record that will be placed after the last row.
+    Status append();
+    /// Validates (before-post handler), writes, and returns to Browse on the saved row;
+    /// then runs the after-post handler and returns its result.
+    Status post();
+    /// Discards the edit buffer and returns to Browse.
+    void cancel();
+    /// Deletes the current row (after the before-delete handler agrees).
+    Status remove();
+    /// True when the field was changed in the edit buffer (Edit) or set (Insert).
+    bool isModified(const QString &field) const;
+
+    // --- Handlers (one each, set by the owner; a refusing Status stops the operation) ----
+    void setBeforeEdit(Handler handler) { m_beforeEdit = std::move(handler); }
+    void setBeforeInsert(Handler handler) { m_beforeInsert = std::move(handler); }
+    /// Gives a new record its defaults; runs in Insert state.
+    void setOnNewRecord(std::function<void(Dataset &)> handler) { m_onNewRecord = std::move(handler); }
+    /// Validates the record and may complete it (a program-assigned key, say).
+    void setBeforePost(Handler handler) { m_beforePost = std::move(handler); }
+    /// Runs after a successful write, in Browse state; its error is post()'s result.
+    void setAfterPost(Handler handler) { m_afterPost = std::move(handler); }
+    void setBeforeDelete(Handler handler) { m_beforeDelete = std::move(handler); }
+
+signals:
+    // For windows.
+    void stateChanged(zorvat::db::DatasetState state);
+    /// After the current row changed (a move, an open, a post of a new row, a delete).
+    void currentRowChanged(int row);
+    /// A field of the edit buffer changed.
+    void fieldChanged(const QString &field);
+
+    // For item models: the same protocol as QAbstractItemModel's.
+    void aboutToBeReset();
+    void wasReset();
+    void rowsAboutToBeInserted(int first, int last);
+    void rowsInserted(int first, int last);
+    void rowAboutToBeRemoved(int row);
+    void rowRemoved(int row);
+    /// The shown values of a row changed (an edit in progress, a post, a cancel).
+    void rowChanged(int row);
+
+private:
+    struct LookupDefinition {
+        QString keyField;
+        Dataset *source = nullptr;
+        QString sourceKeyField;
+        QString resultField;
+    };
+    struct CalculatedDefinition {
+        DatasetField field;
+        Calculation calculation;
+    };
+
+    const QVariant *rowValues(int row) const { return m_values.data() + qsizetype(row) * m_dataFieldCount; }
+    QVariant fieldValue(const QVariant *values, int field) const;
+    QVariant normalized(const QVariant &value, const DatasetField &field, bool *ok = nullptr) const;
+    bool sameValue(const QVariant &a, const QVariant &b, Qt::CaseSensitivity cs) const;
+    void buildFields(const QSqlRecord &record);
+    void appendCalculatedField(const DatasetField &field, Calculation calculation);
+    bool setCurrent(int row);
+    bool fetchUpTo(int row);
+    Status startEditing(DatasetState state, int insertAt);
+    Status writeUpdate();
+    Status writeInsert(QVariant *assignedKey);
+    Status checkWritable() const;
+    void finishPendingReads();
+    void releaseQuery();
+    void invalidateLookupIndex();
+    friend class DatasetRow;
+
+    Database &m_database;
+    QString m_sql;
+    QVariantMap m_parameters;
+    QString m_updateTable;
+    QString m_keyField = QStringLiteral("ID");
+    QHash<QString, FieldType> m_declaredTypes; // upper-case name -> type
+    int m_fetchSize = 256;
+
+    DatasetState m_state = DatasetState::Inactive;
+    QSqlQuery m_query;
+    bool m_fullyFetched = true;
+    QList<DatasetField> m_fields;
+    QHash<QString, int> m_fieldIndex; // upper-case name -> index
+    int m_dataFieldCount = 0;
+    QList<CalculatedDefinition> m_calculated; // kept across reopens
+    QHash<int, Calculation> m_calculations; // field index -> calculation
+    QList<std::pair<QString, LookupDefinition>> m_lookups;
+
+    std::vector<QVariant> m_values; // m_rowCount rows of m_dataFieldCount values
+    qsizetype m_rowCount = 0;
+    int m_current = -1;
+    bool m_bof = true;
+    bool m_eof = true;
+
+    std::vector<QVariant> m_editBuffer;
+    std::vector<bool> m_modified;
+    int m_insertAt = -1; // Insert state: the row the new record takes; -1 appends
+
+    // Key value (normalised text) -> row, per key field, built by lookup().
+    QHash<int, QHash<QString, int>> m_lookupIndex;
+
+    Handler m_beforeEdit;
+    Handler m_beforeInsert;
+    std::function<void(Dataset &)> m_onNewRecord;
+    Handler m_beforePost;
+    Handler m_afterPost;
+    Handler m_beforeDelete;
+};
+
+} // namespace zorvat::db
+
+Q_DECLARE_METATYPE(zorvat::db::DatasetState)

@@ -1,3 +1,0 @@
-// The document engine lives in this library.
-namespace zorvat::docgen {
-}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <core/Result.h>
+
+namespace zorvat::db {
+class Database;
+}
+
+namespace zorvat::program {
+
+/// Demo logins (also listed in the README): a supervisor and two operators.
+struct DemoLogin {
+    const char *login;
+    const char *password;
+    const char *name;
+    int right;
+};
+inline constexpr DemoLogin demoLogins[] = {
+    {"fonok", "fonok123", "Főnök Ferenc", 1},
+    {"kovacs", "kovacs12", "Kovács Katalin", 0},
+    {"nagy", "nagy1234", "Nagy Norbert", 0},
+};
+
+/// Writes the demo data set: firms, users, lookups, task types and institutions with
+/// tasks of every type and element, so that every menu rule can be seen. The data are
+/// deterministic: the same count gives the same rows. Every row of the declared tables
+/// is replaced, in one transaction.
+class DemoData {
+public:
+    explicit DemoData(db::Database &database) : m_database(database) {}
+
+    /// institutions: how many institutions to write (at least the ~20 hand-made ones are
+    /// written first; more are generated in the same patterns for benchmarks).
+    Status write(int institutions = 20);
+
+private:
+    Status clear();
+    Status writeLookups();
+    Status writeUsers();
+    Status writeInstitutions(int count);
+
+    db::Database &m_database;
+};
+
+} // namespace zorvat::program
