@@ -9,10 +9,12 @@
 #include <QList>
 #include <QObject>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace zorvat::db {
@@ -131,7 +133,8 @@ public:
     /// sourceKeyField equals this row's keyField (texts compare case-insensitively).
     /// The source is read to the end when first looked into.
     void addLookupField(const QString &name, const QString &keyField, Dataset &source,
-                        const QString &sourceKeyField, const QString &resultField);
+                        const QString &sourceKeyField, const QString &resultField,
+                        FieldType type = FieldType::Text);
     const QList<DatasetField> &fields() const { return m_fields; }
     int fieldCount() const { return int(m_fields.size()); }
     /// The index of a field, -1 when there is none.
@@ -188,6 +191,8 @@ public:
     /// Reads up to count more rows (fetchSize() when 0); returns how many were read.
     int fetchMore(int count = 0);
     void fetchAll();
+    /// The error that stopped reading rows, if any (the rows read before it stay).
+    const Status &readStatus() const { return m_readStatus; }
 
     // --- Editing --------------------------------------------------------------------------
     DatasetState state() const { return m_state; }
@@ -239,12 +244,6 @@ signals:
     void rowChanged(int row);
 
 private:
-    struct LookupDefinition {
-        QString keyField;
-        Dataset *source = nullptr;
-        QString sourceKeyField;
-        QString resultField;
-    };
     struct CalculatedDefinition {
         DatasetField field;
         Calculation calculation;
@@ -252,13 +251,15 @@ private:
 
     const QVariant *rowValues(int row) const { return m_values.data() + qsizetype(row) * m_dataFieldCount; }
     QVariant fieldValue(const QVariant *values, int field) const;
+    QVariant fromEngine(const QVariant &value, const DatasetField &field) const;
     QVariant normalized(const QVariant &value, const DatasetField &field, bool *ok = nullptr) const;
     bool sameValue(const QVariant &a, const QVariant &b, Qt::CaseSensitivity cs) const;
     void buildFields(const QSqlRecord &record);
     void appendCalculatedField(const DatasetField &field, Calculation calculation);
     bool setCurrent(int row);
     bool fetchUpTo(int row);
-    Status startEditing(DatasetState state, int insertAt);
+    int readRows(int count, bool notify);
+    Status startInsert(int insertAt);
     Status writeUpdate();
     Status writeInsert(QVariant *assignedKey);
     Status checkWritable() const;
@@ -276,14 +277,14 @@ private:
     int m_fetchSize = 256;
 
     DatasetState m_state = DatasetState::Inactive;
-    QSqlQuery m_query;
+    std::unique_ptr<QSqlQuery> m_query;
     bool m_fullyFetched = true;
+    Status m_readStatus;
     QList<DatasetField> m_fields;
     QHash<QString, int> m_fieldIndex; // upper-case name -> index
     int m_dataFieldCount = 0;
     QList<CalculatedDefinition> m_calculated; // kept across reopens
     QHash<int, Calculation> m_calculations; // field index -> calculation
-    QList<std::pair<QString, LookupDefinition>> m_lookups;
 
     std::vector<QVariant> m_values; // m_rowCount rows of m_dataFieldCount values
     qsizetype m_rowCount = 0;

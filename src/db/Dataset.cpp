@@ -1,0 +1,989 @@
+#include "Dataset.h"
+
+#include "Database.h"
+#include "NamedParameters.h"
+#include "SchemaCatalog.h"
+
+#include <core/Formats.h>
+
+#include <QMultiHash>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlRecord>
+
+#include <limits>
+
+namespace zorvat::db {
+
+namespace {
+
+// Datasets whose statement still holds unread rows, per connection. Only SQLite leaves
+// statements open (PostgreSQL results arrive whole), and there an open statement keeps the
+// connection's read snapshot: a write through that connection after another client wrote
+// would fail, and a cursor may meet the rows its own writes moved. So writes read them out.
+QMultiHash<const Database *, Dataset *> &pendingReads()
+{
+    static QMultiHash<const Database *, Dataset *> datasets;
+    return datasets;
+}
+
+bool isIdentifier(const QString &name)
+{
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    return re.match(name).hasMatch();
+}
+
+FieldType fieldTypeOf(ColumnType type)
+{
+    switch (type) {
+    case ColumnType::Identity:
+    case ColumnType::Key:
+    case ColumnType::Integer:
+    case ColumnType::SmallInt:
+    case ColumnType::Word: return FieldType::Integer;
+    case ColumnType::Float: return FieldType::Float;
+    case ColumnType::Bool: return FieldType::Bool;
+    case ColumnType::DateTime: return FieldType::DateTime;
+    case ColumnType::Blob: return FieldType::Blob;
+    case ColumnType::Text:
+    case ColumnType::FixedText:
+    case ColumnType::Memo: return FieldType::Text;
+    }
+    return FieldType::Text;
+}
+
+ColumnType columnTypeOf(FieldType type)
+{
+    switch (type) {
+    case FieldType::Integer: return ColumnType::Integer;
+    case FieldType::Float: return ColumnType::Float;
+    case FieldType::Bool: return ColumnType::Bool;
+    case FieldType::DateTime: return ColumnType::DateTime;
+    case FieldType::Blob: return ColumnType::Blob;
+    case FieldType::Text: return ColumnType::Text;
+    }
+    return ColumnType::Text;
+}
+
+ColumnType columnTypeOf(QMetaType type)
+{
+    switch (type.id()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong: return ColumnType::Integer;
+    case QMetaType::Double:
+    case QMetaType::Float: return ColumnType::Float;
+    case QMetaType::Bool: return ColumnType::Bool;
+    case QMetaType::QDate:
+    case QMetaType::QDateTime: return ColumnType::DateTime;
+    case QMetaType::QByteArray: return ColumnType::Blob;
+    default: return ColumnType::Text;
+    }
+}
+
+QVariant integerValue(qlonglong v)
+{
+    if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max())
+        return int(v);
+    return v;
+}
+
+// A date without a time part is a QDate, so that a date field compares and shows the same
+// whether it came from the engine or from an editor.
+QVariant dateValue(const QDateTime &dt)
+{
+    if (!dt.isValid())
+        return QVariant();
+    if (dt.time() == QTime(0, 0))
+        return dt.date();
+    return dt;
+}
+
+// The text form of a key for lookups: numbers by value, texts case-insensitively.
+QString lookupKey(const QVariant &v)
+{
+    if (v.isNull())
+        return QString();
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return QString::number(v.toDouble(), 'g', 17);
+    case QMetaType::Bool:
+        return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case QMetaType::QDate:
+        return v.toDate().toString(Qt::ISODate);
+    case QMetaType::QDateTime:
+        return v.toDateTime().toString(Qt::ISODate);
+    default: {
+        const QString text = v.toString().toUpper();
+        bool numeric = false;
+        const double d = text.toDouble(&numeric);
+        return numeric ? QString::number(d, 'g', 17) : text;
+    }
+    }
+}
+
+const QString kNotOpen = QStringLiteral("Az adathalmaz nincs megnyitva.");
+
+} // namespace
+
+QVariant DatasetRow::value(const QString &field) const
+{
+    if (!isValid())
+        return QVariant();
+    const int index = m_dataset->fieldIndex(field);
+    if (index < 0) {
+        qWarning("Dataset: no field %s", qPrintable(field));
+        return QVariant();
+    }
+    return m_dataset->fieldValue(m_values, index);
+}
+
+QVariant DatasetRow::value(int field) const
+{
+    if (!isValid() || field < 0 || field >= m_dataset->fieldCount())
+        return QVariant();
+    return m_dataset->fieldValue(m_values, field);
+}
+
+Dataset::Dataset(Database &database, QObject *parent) : QObject(parent), m_database(database)
+{
+}
+
+Dataset::~Dataset()
+{
+    releaseQuery();
+}
+
+// --- The query ----------------------------------------------------------------------------
+
+void Dataset::setSql(const QString &sql)
+{
+    if (sql == m_sql)
+        return;
+    close();
+    m_sql = sql;
+}
+
+void Dataset::setParameter(const QString &name, const QVariant &value)
+{
+    for (auto it = m_parameters.begin(); it != m_parameters.end();) {
+        if (it.key().compare(name, Qt::CaseInsensitive) == 0)
+            it = m_parameters.erase(it);
+        else
+            ++it;
+    }
+    m_parameters.insert(name, value);
+}
+
+QVariant Dataset::parameter(const QString &name) const
+{
+    return valueIgnoringCase(m_parameters, name);
+}
+
+void Dataset::setUpdateTable(const QString &table)
+{
+    m_updateTable = table;
+}
+
+void Dataset::setKeyField(const QString &field)
+{
+    m_keyField = field;
+}
+
+void Dataset::setFieldType(const QString &field, FieldType type)
+{
+    m_declaredTypes.insert(field.toUpper(), type);
+}
+
+void Dataset::setFetchSize(int rows)
+{
+    m_fetchSize = std::max(1, rows);
+}
+
+// --- Opening ------------------------------------------------------------------------------
+
+Status Dataset::open()
+{
+    if (isOpen())
+        return Status::ok();
+    if (m_sql.trimmed().isEmpty())
+        return Error{QStringLiteral("Az adathalmaznak nincs lekérdezése.")};
+    if (!m_database.isOpen())
+        return Error{QStringLiteral("Nincs kapcsolat az adatbázissal.")};
+
+    const NamedParameters parsed(m_sql);
+    QStringList missing;
+    const QVariantList values = parsed.bindValues(m_parameters, &missing);
+    // An unset parameter would be bound as NULL and quietly give no rows.
+    if (!missing.isEmpty())
+        return Error{QStringLiteral("A lekérdezés paramétere nincs megadva: %1").arg(missing.join(QStringLiteral(", ")))};
+
+    auto query = std::make_unique<QSqlQuery>(m_database.connection());
+    // SQLite steps through a forward-only statement row by row. A forward-only PostgreSQL
+    // query would be read in single-row mode, and the next statement on the connection
+    // would throw its unread rows away; a plain one arrives whole and stays readable.
+    query->setForwardOnly(m_database.dialect().isSqlite());
+    if (!query->prepare(parsed.positionalSql()))
+        return Error{Database::errorText(query->lastError())};
+    const Dialect &dialect = m_database.dialect();
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        QVariant v = values.at(i);
+        // Parameters compare with columns as the engines store them.
+        if (v.typeId() == QMetaType::Bool)
+            v = dialect.toDatabase(v, ColumnType::Bool);
+        else if (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime)
+            v = dialect.toDatabase(v, ColumnType::DateTime);
+        query->bindValue(int(i), v);
+    }
+    if (!query->exec())
+        return Error{Database::errorText(query->lastError())};
+    if (!query->isSelect())
+        return Error{QStringLiteral("Az adathalmaz lekérdezése nem ad vissza sorokat.")};
+
+    emit aboutToBeReset();
+    m_query = std::move(query);
+    buildFields(m_query->record());
+    m_values.clear();
+    m_rowCount = 0;
+    m_readStatus = Status::ok();
+    m_fullyFetched = false;
+    m_state = DatasetState::Browse;
+    if (m_query->isForwardOnly())
+        pendingReads().insert(&m_database, this);
+    readRows(m_fetchSize, false);
+    m_current = m_rowCount > 0 ? 0 : -1;
+    m_bof = true;
+    m_eof = m_rowCount == 0;
+    emit wasReset();
+    emit stateChanged(m_state);
+    emit currentRowChanged(m_current);
+    return m_readStatus;
+}
+
+void Dataset::close()
+{
+    if (!isOpen())
+        return;
+    emit aboutToBeReset();
+    releaseQuery();
+    m_state = DatasetState::Inactive;
+    m_values.clear();
+    m_rowCount = 0;
+    m_editBuffer.clear();
+    m_modified.clear();
+    m_current = -1;
+    m_bof = m_eof = true;
+    m_fullyFetched = true;
+    invalidateLookupIndex();
+    emit wasReset();
+    emit stateChanged(m_state);
+    emit currentRowChanged(m_current);
+}
+
+Status Dataset::refresh()
+{
+    return refreshAt(bookmark());
+}
+
+Status Dataset::refreshAt(const Bookmark &bookmark)
+{
+    if (isEditing())
+        return Error{QStringLiteral("Szerkesztés közben az adathalmaz nem frissíthető.")};
+    close();
+    if (Status s = open(); !s)
+        return s;
+    if (!bookmark.isValid() || !moveToBookmark(bookmark))
+        last();
+    return m_readStatus;
+}
+
+// --- Fields -------------------------------------------------------------------------------
+
+void Dataset::buildFields(const QSqlRecord &record)
+{
+    m_fields.clear();
+    m_fieldIndex.clear();
+    m_calculations.clear();
+    const SchemaCatalog *catalog = m_database.catalog();
+    for (int i = 0; i < record.count(); ++i) {
+        const QSqlField sqlField = record.field(i);
+        DatasetField f;
+        f.name = sqlField.name().toUpper();
+        const QString origin = sqlField.tableName();
+        const ColumnDef *column = nullptr;
+        if (catalog && !m_updateTable.isEmpty()
+            && (origin.isEmpty() || origin.compare(m_updateTable, Qt::CaseInsensitive) == 0)) {
+            column = catalog->column(m_updateTable, f.name);
+            f.isColumn = column != nullptr;
+        }
+        if (!column && catalog && !origin.isEmpty())
+            column = catalog->column(origin, f.name);
+
+        if (auto declared = m_declaredTypes.constFind(f.name); declared != m_declaredTypes.constEnd())
+            f.columnType = columnTypeOf(*declared);
+        else if (column)
+            f.columnType = column->type;
+        else if (auto anywhere = catalog ? catalog->columnTypeAnywhere(f.name) : std::nullopt)
+            f.columnType = *anywhere;
+        else
+            f.columnType = columnTypeOf(sqlField.metaType());
+        f.type = fieldTypeOf(f.columnType);
+        if (!m_fieldIndex.contains(f.name))
+            m_fieldIndex.insert(f.name, int(m_fields.size()));
+        m_fields << f;
+    }
+    m_dataFieldCount = int(m_fields.size());
+    for (const CalculatedDefinition &c : std::as_const(m_calculated))
+        appendCalculatedField(c.field, c.calculation);
+}
+
+void Dataset::appendCalculatedField(const DatasetField &field, Calculation calculation)
+{
+    const int index = int(m_fields.size());
+    if (!m_fieldIndex.contains(field.name))
+        m_fieldIndex.insert(field.name, index);
+    m_fields << field;
+    m_calculations.insert(index, std::move(calculation));
+}
+
+void Dataset::addCalculatedField(const QString &name, FieldType type, Calculation calculation)
+{
+    DatasetField f;
+    f.name = name.toUpper();
+    f.type = type;
+    f.columnType = columnTypeOf(type);
+    f.kind = FieldKind::Calculated;
+    m_calculated << CalculatedDefinition{f, calculation};
+    if (isOpen()) {
+        emit aboutToBeReset();
+        appendCalculatedField(f, std::move(calculation));
+        emit wasReset();
+    }
+}
+
+void Dataset::addLookupField(const QString &name, const QString &keyField, Dataset &source,
+                             const QString &sourceKeyField, const QString &resultField, FieldType type)
+{
+    QPointer<Dataset> src(&source);
+    addCalculatedField(name, type, [src, keyField, sourceKeyField, resultField](const DatasetRow &row) -> QVariant {
+        if (!src)
+            return QVariant();
+        return src->lookup(sourceKeyField, row.value(keyField), resultField);
+    });
+    m_calculated.last().field.kind = FieldKind::Lookup;
+    if (const int index = fieldIndex(name); index >= m_dataFieldCount)
+        m_fields[index].kind = FieldKind::Lookup;
+}
+
+int Dataset::fieldIndex(const QString &name) const
+{
+    return m_fieldIndex.value(name.toUpper(), -1);
+}
+
+const DatasetField *Dataset::field(const QString &name) const
+{
+    const int index = fieldIndex(name);
+    return index < 0 ? nullptr : &m_fields.at(index);
+}
+
+QVariant Dataset::fieldValue(const QVariant *values, int field) const
+{
+    if (field < m_dataFieldCount)
+        return values[field];
+    const auto it = m_calculations.constFind(field);
+    if (it == m_calculations.constEnd() || !*it)
+        return QVariant();
+    return normalized((*it)(DatasetRow(this, values)), m_fields.at(field));
+}
+
+QVariant Dataset::fromEngine(const QVariant &value, const DatasetField &field) const
+{
+    if (value.isNull() || !value.isValid())
+        return QVariant();
+    if (field.type == FieldType::Integer) {
+        bool ok = false;
+        const qlonglong v = value.toLongLong(&ok);
+        return ok ? integerValue(v) : QVariant();
+    }
+    return m_database.dialect().fromDatabase(value, field.columnType);
+}
+
+QVariant Dataset::normalized(const QVariant &value, const DatasetField &field, bool *ok) const
+{
+    if (ok)
+        *ok = true;
+    if (value.isNull() || !value.isValid())
+        return QVariant();
+    bool converted = true;
+    QVariant out;
+    switch (field.type) {
+    case FieldType::Integer: {
+        if (value.typeId() == QMetaType::Double) {
+            out = integerValue(qRound64(value.toDouble()));
+            break;
+        }
+        const qlonglong v = value.toLongLong(&converted);
+        out = integerValue(v);
+        break;
+    }
+    case FieldType::Float:
+        out = value.toDouble(&converted);
+        break;
+    case FieldType::Bool:
+        if (value.typeId() == QMetaType::QString) {
+            const QString s = value.toString().trimmed();
+            out = !(s.isEmpty() || s == QLatin1String("0") || s.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0);
+        } else {
+            out = value.toBool();
+        }
+        break;
+    case FieldType::DateTime:
+        if (value.typeId() == QMetaType::QDate) {
+            out = value.toDate().isValid() ? value : QVariant();
+            converted = value.toDate().isValid();
+        } else if (value.typeId() == QMetaType::QDateTime) {
+            out = dateValue(value.toDateTime());
+            converted = out.isValid();
+        } else if (value.typeId() == QMetaType::QString) {
+            const QString s = value.toString().trimmed();
+            if (auto d = formats::parseDate(s)) {
+                out = *d;
+            } else {
+                out = m_database.dialect().fromDatabase(s, ColumnType::DateTime);
+                converted = out.isValid();
+            }
+        } else {
+            converted = false;
+        }
+        break;
+    case FieldType::Text:
+        // A text value is never NULL by accident: NULL is asked for with a null QVariant.
+        out = value.toString().isNull() ? QString(QLatin1String("")) : value.toString();
+        break;
+    case FieldType::Blob:
+        out = value.toByteArray();
+        break;
+    }
+    if (ok)
+        *ok = converted;
+    return converted ? out : QVariant();
+}
+
+bool Dataset::sameValue(const QVariant &a, const QVariant &b, Qt::CaseSensitivity cs) const
+{
+    const bool aNull = a.isNull() || !a.isValid();
+    const bool bNull = b.isNull() || !b.isValid();
+    if (aNull || bNull)
+        return aNull == bNull;
+    if (a.typeId() == QMetaType::QString || b.typeId() == QMetaType::QString)
+        return a.toString().compare(b.toString(), cs) == 0;
+    return QVariant::compare(a, b) == QPartialOrdering::Equivalent;
+}
+
+// --- Current record -----------------------------------------------------------------------
+
+QVariant Dataset::value(const QString &field) const
+{
+    return record().value(field);
+}
+
+DatasetRow Dataset::record() const
+{
+    if (isEditing())
+        return DatasetRow(this, m_editBuffer.data());
+    if (m_current < 0)
+        return DatasetRow();
+    return DatasetRow(this, rowValues(m_current));
+}
+
+DatasetRow Dataset::row(int row) const
+{
+    if (row < 0 || row >= m_rowCount)
+        return DatasetRow();
+    if (m_state == DatasetState::Edit && row == m_current)
+        return DatasetRow(this, m_editBuffer.data());
+    return DatasetRow(this, rowValues(row));
+}
+
+QVariant Dataset::valueAt(int row, int field) const
+{
+    return this->row(row).value(field);
+}
+
+bool Dataset::setValue(const QString &field, const QVariant &value)
+{
+    const int index = fieldIndex(field);
+    if (!isEditing() || index < 0 || index >= m_dataFieldCount) {
+        qWarning("Dataset: cannot set %s (%s)", qPrintable(field),
+                 !isEditing() ? "not editing" : index < 0 ? "no such field" : "calculated field");
+        return false;
+    }
+    bool ok = false;
+    const QVariant v = normalized(value, m_fields.at(index), &ok);
+    if (!ok) {
+        qWarning("Dataset: %s does not take the value %s", qPrintable(field), qPrintable(value.toString()));
+        return false;
+    }
+    m_editBuffer[index] = v;
+    m_modified[index] = true;
+    emit fieldChanged(m_fields.at(index).name);
+    if (m_state == DatasetState::Edit)
+        emit rowChanged(m_current);
+    return true;
+}
+
+bool Dataset::isModified(const QString &field) const
+{
+    const int index = fieldIndex(field);
+    if (!isEditing() || index < 0 || index >= m_dataFieldCount)
+        return false;
+    if (m_state == DatasetState::Insert)
+        return m_modified[index];
+    return !sameValue(m_editBuffer[index], rowValues(m_current)[index], Qt::CaseSensitive);
+}
+
+// --- Moving -------------------------------------------------------------------------------
+
+bool Dataset::setCurrent(int row)
+{
+    m_bof = m_eof = false;
+    if (row != m_current) {
+        m_current = row;
+        emit currentRowChanged(row);
+    }
+    return true;
+}
+
+bool Dataset::first()
+{
+    if (m_state != DatasetState::Browse)
+        return false;
+    if (m_rowCount == 0) {
+        m_bof = m_eof = true;
+        return false;
+    }
+    setCurrent(0);
+    m_bof = true;
+    return true;
+}
+
+bool Dataset::next()
+{
+    if (m_state != DatasetState::Browse)
+        return false;
+    if (fetchUpTo(m_current + 1))
+        return setCurrent(m_current + 1);
+    m_eof = true;
+    return false;
+}
+
+bool Dataset::prior()
+{
+    if (m_state != DatasetState::Browse)
+        return false;
+    if (m_current > 0)
+        return setCurrent(m_current - 1);
+    m_bof = true;
+    return false;
+}
+
+bool Dataset::last()
+{
+    if (m_state != DatasetState::Browse)
+        return false;
+    fetchAll();
+    if (m_rowCount == 0) {
+        m_bof = m_eof = true;
+        return false;
+    }
+    setCurrent(int(m_rowCount) - 1);
+    m_eof = true;
+    return true;
+}
+
+bool Dataset::moveTo(int row)
+{
+    if (m_state != DatasetState::Browse || row < 0 || !fetchUpTo(row))
+        return false;
+    return setCurrent(row);
+}
+
+bool Dataset::locate(const QString &field, const QVariant &value, Qt::CaseSensitivity cs)
+{
+    const int index = fieldIndex(field);
+    if (m_state != DatasetState::Browse || index < 0)
+        return false;
+    bool ok = false;
+    QVariant target = normalized(value, m_fields.at(index), &ok);
+    if (!ok)
+        target = value;
+    for (int r = 0; r < m_rowCount || (canFetchMore() && readRows(m_fetchSize, true) > 0); ++r) {
+        if (sameValue(fieldValue(rowValues(r), index), target, cs))
+            return setCurrent(r);
+    }
+    return false;
+}
+
+QVariant Dataset::lookup(const QString &keyField, const QVariant &keyValue, const QString &resultField)
+{
+    const int keyIndex = fieldIndex(keyField);
+    const int resultIndex = fieldIndex(resultField);
+    if (!isOpen() || keyIndex < 0 || resultIndex < 0)
+        return QVariant();
+    const QString key = lookupKey(keyValue);
+    if (key.isEmpty())
+        return QVariant();
+    fetchAll();
+    auto index = m_lookupIndex.find(keyIndex);
+    if (index == m_lookupIndex.end()) {
+        QHash<QString, int> rows;
+        rows.reserve(m_rowCount);
+        for (int r = 0; r < m_rowCount; ++r) {
+            const QString k = lookupKey(fieldValue(rowValues(r), keyIndex));
+            if (!k.isEmpty() && !rows.contains(k))
+                rows.insert(k, r);
+        }
+        index = m_lookupIndex.insert(keyIndex, rows);
+    }
+    const auto found = index->constFind(key);
+    if (found == index->constEnd())
+        return QVariant();
+    return fieldValue(rowValues(*found), resultIndex);
+}
+
+Dataset::Bookmark Dataset::bookmark() const
+{
+    Bookmark b;
+    if (m_current < 0 || !isOpen())
+        return b;
+    b.row = m_current;
+    if (const int key = fieldIndex(m_keyField); key >= 0 && key < m_dataFieldCount)
+        b.key = rowValues(m_current)[key];
+    return b;
+}
+
+bool Dataset::moveToBookmark(const Bookmark &bookmark)
+{
+    if (!bookmark.key.isNull() && hasField(m_keyField))
+        return locate(m_keyField, bookmark.key);
+    return bookmark.row >= 0 && moveTo(bookmark.row);
+}
+
+// --- Fetching -----------------------------------------------------------------------------
+
+int Dataset::fetchMore(int count)
+{
+    return readRows(count > 0 ? count : m_fetchSize, true);
+}
+
+void Dataset::fetchAll()
+{
+    while (canFetchMore() && readRows(std::max(m_fetchSize, 4096), true) > 0) {
+    }
+}
+
+bool Dataset::fetchUpTo(int row)
+{
+    while (row >= m_rowCount && canFetchMore())
+        if (readRows(std::max(m_fetchSize, int(row - m_rowCount + 1)), true) == 0)
+            break;
+    return row >= 0 && row < m_rowCount;
+}
+
+int Dataset::readRows(int count, bool notify)
+{
+    if (!m_query || m_fullyFetched)
+        return 0;
+    // Rows are converted into the buffer behind the visible count first, so that models
+    // hear about them before rowCount() includes them.
+    const qsizetype first = m_rowCount;
+    m_values.reserve(m_values.size() + size_t(count) * size_t(m_dataFieldCount));
+    int read = 0;
+    while (read < count) {
+        if (!m_query->next()) {
+            if (m_query->lastError().isValid()) {
+                m_readStatus = Error{Database::errorText(m_query->lastError())};
+                qWarning("Dataset: reading rows failed: %s", qPrintable(m_readStatus.message()));
+            }
+            releaseQuery();
+            break;
+        }
+        for (int i = 0; i < m_dataFieldCount; ++i)
+            m_values.push_back(fromEngine(m_query->value(i), m_fields.at(i)));
+        ++read;
+    }
+    if (read == 0)
+        return 0;
+    if (notify)
+        emit rowsAboutToBeInserted(int(first), int(first) + read - 1);
+    m_rowCount += read;
+    invalidateLookupIndex();
+    if (notify)
+        emit rowsInserted(int(first), int(first) + read - 1);
+    return read;
+}
+
+void Dataset::releaseQuery()
+{
+    pendingReads().remove(&m_database, this);
+    if (m_query) {
+        m_query->finish();
+        m_query.reset();
+    }
+    m_fullyFetched = true;
+}
+
+void Dataset::finishPendingReads()
+{
+    const QList<Dataset *> datasets = pendingReads().values(&m_database);
+    for (Dataset *d : datasets)
+        d->fetchAll();
+}
+
+void Dataset::invalidateLookupIndex()
+{
+    m_lookupIndex.clear();
+}
+
+// --- Editing ------------------------------------------------------------------------------
+
+Status Dataset::checkWritable() const
+{
+    if (!isOpen())
+        return Error{kNotOpen};
+    if (m_updateTable.isEmpty())
+        return Error{QStringLiteral("Az adathalmaz csak olvasható.")};
+    // Only declared columns are written back; without the declaration nothing would be.
+    const SchemaCatalog *catalog = m_database.catalog();
+    if (!isIdentifier(m_updateTable) || !catalog || !catalog->table(m_updateTable))
+        return Error{QStringLiteral("A(z) %1 tábla nem szerepel az adatbázis leírásában.").arg(m_updateTable)};
+    const DatasetField *key = field(m_keyField);
+    if (!key || !key->isColumn)
+        return Error{QStringLiteral("Az adathalmazból hiányzik a(z) %1 kulcsmező.").arg(m_keyField)};
+    return Status::ok();
+}
+
+Status Dataset::edit()
+{
+    if (isEditing())
+        return Status::ok();
+    if (Status s = checkWritable(); !s)
+        return s;
+    if (m_current < 0)
+        return Error{QStringLiteral("Nincs szerkeszthető sor.")};
+    if (m_beforeEdit)
+        if (Status s = m_beforeEdit(*this); !s)
+            return s;
+    const QVariant *values = rowValues(m_current);
+    m_editBuffer.assign(values, values + m_dataFieldCount);
+    m_modified.assign(size_t(m_dataFieldCount), false);
+    m_state = DatasetState::Edit;
+    emit stateChanged(m_state);
+    return Status::ok();
+}
+
+Status Dataset::insert()
+{
+    return startInsert(m_current < 0 ? 0 : m_current);
+}
+
+Status Dataset::append()
+{
+    return startInsert(-1);
+}
+
+Status Dataset::startInsert(int insertAt)
+{
+    if (isEditing())
+        return Error{QStringLiteral("Az adathalmaz már szerkesztés alatt áll.")};
+    if (Status s = checkWritable(); !s)
+        return s;
+    if (m_beforeInsert)
+        if (Status s = m_beforeInsert(*this); !s)
+            return s;
+    m_editBuffer.assign(size_t(m_dataFieldCount), QVariant());
+    m_modified.assign(size_t(m_dataFieldCount), false);
+    m_insertAt = insertAt;
+    m_state = DatasetState::Insert;
+    // Defaults first, so that whoever follows the state change sees them.
+    if (m_onNewRecord)
+        m_onNewRecord(*this);
+    emit stateChanged(m_state);
+    return Status::ok();
+}
+
+Status Dataset::post()
+{
+    if (!isEditing())
+        return Error{QStringLiteral("Nincs mentendő sor.")};
+    if (m_beforePost)
+        if (Status s = m_beforePost(*this); !s)
+            return s;
+    if (!isEditing())
+        return Error{QStringLiteral("Nincs mentendő sor.")};
+
+    finishPendingReads();
+    if (m_state == DatasetState::Insert && m_insertAt < 0)
+        fetchAll(); // appended after the last row, which must be known
+    if (m_state == DatasetState::Edit) {
+        if (Status s = writeUpdate(); !s)
+            return s;
+        std::copy(m_editBuffer.begin(), m_editBuffer.end(), m_values.begin() + qsizetype(m_current) * m_dataFieldCount);
+        m_state = DatasetState::Browse;
+        m_editBuffer.clear();
+        invalidateLookupIndex();
+        emit rowChanged(m_current);
+        emit stateChanged(m_state);
+    } else {
+        QVariant key;
+        if (Status s = writeInsert(&key); !s)
+            return s;
+        const int keyIndex = fieldIndex(m_keyField);
+        m_editBuffer[keyIndex] = normalized(key, m_fields.at(keyIndex));
+        const int at = m_insertAt < 0 ? int(m_rowCount) : std::min(m_insertAt, int(m_rowCount));
+        emit rowsAboutToBeInserted(at, at);
+        m_values.insert(m_values.begin() + qsizetype(at) * m_dataFieldCount,
+                        std::make_move_iterator(m_editBuffer.begin()), std::make_move_iterator(m_editBuffer.end()));
+        ++m_rowCount;
+        m_state = DatasetState::Browse;
+        m_editBuffer.clear();
+        invalidateLookupIndex();
+        emit rowsInserted(at, at);
+        m_current = at;
+        m_bof = m_eof = false;
+        emit currentRowChanged(at);
+        emit stateChanged(m_state);
+    }
+    if (m_afterPost)
+        return m_afterPost(*this);
+    return Status::ok();
+}
+
+Status Dataset::writeUpdate()
+{
+    const QVariant *original = rowValues(m_current);
+    const Dialect &dialect = m_database.dialect();
+    QStringList assignments;
+    QVariantMap parameters;
+    for (int i = 0; i < m_dataFieldCount; ++i) {
+        const DatasetField &f = m_fields.at(i);
+        // Only what this record changed: another window may hold the same row and
+        // change other columns of it.
+        if (!f.isColumn || sameValue(m_editBuffer[i], original[i], Qt::CaseSensitive))
+            continue;
+        const QString p = QStringLiteral("p%1").arg(i);
+        assignments << QStringLiteral("%1 = :%2").arg(f.name, p);
+        parameters.insert(p, dialect.toDatabase(m_editBuffer[i], f.columnType));
+    }
+    if (assignments.isEmpty())
+        return Status::ok();
+    const int keyIndex = fieldIndex(m_keyField);
+    parameters.insert(QStringLiteral("zkey"), dialect.toDatabase(original[keyIndex], m_fields.at(keyIndex).columnType));
+    const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = :zkey")
+                            .arg(m_updateTable, assignments.join(QStringLiteral(", ")), m_fields.at(keyIndex).name);
+
+    TransactionGuard guard(m_database);
+    if (!guard)
+        return guard.status();
+    auto result = m_database.query(sql, parameters);
+    if (!result)
+        return result.status();
+    if (result->numRowsAffected() == 0)
+        return Error{QStringLiteral("A sort közben törölték, a módosítás nem menthető.")};
+    return guard.commit();
+}
+
+Status Dataset::writeInsert(QVariant *assignedKey)
+{
+    const Dialect &dialect = m_database.dialect();
+    const int keyIndex = fieldIndex(m_keyField);
+    QVariantMap values;
+    for (int i = 0; i < m_dataFieldCount; ++i) {
+        const DatasetField &f = m_fields.at(i);
+        // Columns nobody set are left to the table's defaults.
+        if (!f.isColumn || !m_modified[i])
+            continue;
+        if (i == keyIndex && m_editBuffer[i].isNull())
+            continue; // the database assigns it
+        values.insert(f.name, dialect.toDatabase(m_editBuffer[i], f.columnType));
+    }
+    TransactionGuard guard(m_database);
+    if (!guard)
+        return guard.status();
+    auto key = m_database.insert(m_updateTable, values, m_fields.at(keyIndex).name);
+    if (!key)
+        return key.status();
+    if (Status s = guard.commit(); !s)
+        return s;
+    *assignedKey = *key;
+    return Status::ok();
+}
+
+void Dataset::cancel()
+{
+    if (!isEditing())
+        return;
+    const bool wasEdit = m_state == DatasetState::Edit;
+    m_state = DatasetState::Browse;
+    m_editBuffer.clear();
+    m_modified.clear();
+    if (wasEdit)
+        emit rowChanged(m_current);
+    emit stateChanged(m_state);
+}
+
+Status Dataset::remove()
+{
+    if (isEditing())
+        return Error{QStringLiteral("Szerkesztés közben a sor nem törölhető.")};
+    if (Status s = checkWritable(); !s)
+        return s;
+    if (m_current < 0)
+        return Error{QStringLiteral("Nincs törölhető sor.")};
+    if (m_beforeDelete)
+        if (Status s = m_beforeDelete(*this); !s)
+            return s;
+    finishPendingReads();
+    const int keyIndex = fieldIndex(m_keyField);
+    const DatasetField &key = m_fields.at(keyIndex);
+    {
+        TransactionGuard guard(m_database);
+        if (!guard)
+            return guard.status();
+        // A row another client deleted already is gone as asked; nothing to report.
+        if (Status s = m_database.execute(QStringLiteral("DELETE FROM %1 WHERE %2 = :zkey").arg(m_updateTable, key.name),
+                                          {{QStringLiteral("zkey"), m_database.dialect().toDatabase(rowValues(m_current)[keyIndex], key.columnType)}});
+            !s)
+            return s;
+        if (Status s = guard.commit(); !s)
+            return s;
+    }
+    const int row = m_current;
+    emit rowAboutToBeRemoved(row);
+    const auto begin = m_values.begin() + qsizetype(row) * m_dataFieldCount;
+    m_values.erase(begin, begin + m_dataFieldCount);
+    --m_rowCount;
+    invalidateLookupIndex();
+    emit rowRemoved(row);
+    // The row after the deleted one takes its place; the last row when it was the last.
+    m_current = std::min(row, int(m_rowCount) - 1);
+    m_bof = m_eof = m_rowCount == 0;
+    emit currentRowChanged(m_current);
+    return Status::ok();
+}
+
+} // namespace zorvat::db

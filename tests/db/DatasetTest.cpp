@@ -1,0 +1,802 @@
+#include "DatasetTestSchema.h"
+
+#include <db/Dataset.h>
+
+#include <QDate>
+#include <QDateTime>
+#include <QSet>
+
+using namespace zorvat;
+using namespace zorvat::db;
+
+namespace {
+
+const QString kTetelSql = QStringLiteral("select T.*, (select NEV from XT_KOD where ID=T.KOD_ID) as KODNEV "
+                                         "from XT_TETEL T where INTEZM_ID=:IntID order by AVBSZAM");
+
+class DatasetTest : public test::DatabaseTest {
+protected:
+    const SchemaCatalog *catalog() const override { return &test::datasetTestCatalog(); }
+
+    bool isPostgres() const { return GetParam() == test::Engine::Postgres; }
+
+    /// The institution's XT_TETEL rows, editable.
+    std::unique_ptr<Dataset> tetel(int institution = 1, int fetchSize = 256)
+    {
+        auto ds = std::make_unique<Dataset>(db());
+        ds->setSql(kTetelSql);
+        ds->setUpdateTable(QStringLiteral("XT_TETEL"));
+        ds->setParameter(QStringLiteral("IntID"), institution);
+        ds->setFetchSize(fetchSize);
+        return ds;
+    }
+
+    QVariant scalar(const QString &sql)
+    {
+        auto v = db().scalar(sql);
+        EXPECT_TRUE(v.isOk()) << v.message().toStdString();
+        return v.isOk() ? *v : QVariant();
+    }
+};
+
+// --- Opening, types, parameters -------------------------------------------------------------
+
+TEST_P(DatasetTest, FieldsAreTypedFromTheCatalogueAndNamedUpperCase)
+{
+    ASSERT_OK(test::insertTetelRows(db(), 1, 1));
+    auto ds = tetel();
+    ASSERT_OK(ds->open());
+    const struct {
+        const char *name;
+        FieldType type;
+        bool column;
+    } cases[] = {
+        {"id", FieldType::Integer, true},        {"INTEZM_ID", FieldType::Integer, true},
+        {"Nev", FieldType::Text, true},          {"BRERTEK", FieldType::Float, true},
+        {"ELOTALALT", FieldType::Bool, true},    {"AKTDAT", FieldType::DateTime, true},
+        {"KODNEV", FieldType::Text, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const DatasetField *f = ds->field(QString::fromLatin1(c.name));
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(f->name, QString::fromLatin1(c.name).toUpper());
+        EXPECT_EQ(f->type, c.type);
+        EXPECT_EQ(f->isColumn, c.column);
+    }
+    EXPECT_EQ(ds->value(QStringLiteral("elotalalt")).typeId(), QMetaType::Bool);
+    EXPECT_EQ(ds->value(QStringLiteral("NEV")).toString(), QStringLiteral("Eszköz 1"));
+    EXPECT_EQ(ds->field(QStringLiteral("NINCS")), nullptr);
+}
+
+TEST_P(DatasetTest, ValuesRoundTripWithNullKeptApartFromZeroAndEmptyText)
+{
+    const struct {
+        const char *field;
+        QVariant value;
+    } cases[] = {
+        {"DARAB", QVariant()},
+        {"DARAB", 0},
+        {"DARAB", -7},
+        {"BRERTEK", 0.0},
+        {"BRERTEK", 1234567.25},
+        {"MEGJ", QVariant()},
+        {"MEGJ", QStringLiteral("")},
+        {"MEGJ", QStringLiteral("árvíztűrő tükörfúrógép")},
+        {"ELOTALALT", QVariant()},
+        {"ELOTALALT", true},
+        {"ELOTALALT", false},
+        {"AKTDAT", QVariant()},
+        {"AKTDAT", QDate(2011, 3, 5)},
+        {"AKTDAT", QDateTime(QDate(2011, 3, 5), QTime(14, 30, 15))},
+    };
+    auto ds = tetel();
+    ASSERT_OK(ds->open());
+    QList<QVariant> ids;
+    for (const auto &c : cases) {
+        ASSERT_OK(ds->append());
+        ASSERT_TRUE(ds->setValue(QStringLiteral("INTEZM_ID"), 1));
+        ASSERT_TRUE(ds->setValue(QString::fromLatin1(c.field), c.value));
+        ASSERT_OK(ds->post());
+        ids << ds->value(QStringLiteral("ID"));
+    }
+    ds->close();
+    ASSERT_OK(ds->open());
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const auto &c = cases[i];
+        SCOPED_TRACE(std::string(c.field) + " = " + c.value.toString().toStdString() + (c.value.isNull() ? "NULL" : ""));
+        ASSERT_TRUE(ds->locate(QStringLiteral("ID"), ids.at(qsizetype(i))));
+        const QVariant v = ds->value(QString::fromLatin1(c.field));
+        EXPECT_EQ(v.isNull(), c.value.isNull());
+        if (!c.value.isNull()) {
+            EXPECT_EQ(v.typeId(), c.value.typeId());
+            EXPECT_EQ(v, c.value);
+        }
+    }
+    // Booleans are stored as 0/1, so the classic "where X=1" finds them.
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from XT_TETEL where ELOTALALT=1")).toInt(), 1);
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from XT_TETEL where ELOTALALT=0")).toInt(), 1);
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from XT_TETEL where MEGJ=''")).toInt(), 1);
+}
+
+TEST_P(DatasetTest, ParametersAreCaseInsensitiveAndConvertedLikeColumns)
+{
+    ASSERT_OK(test::insertTetelRows(db(), 1, 3));
+    ASSERT_OK(test::insertTetelRows(db(), 2, 5));
+    ASSERT_OK(db().execute(QStringLiteral("update XT_TETEL set AKTDAT='2011-03-05' where DARAB>=2")));
+
+    Dataset ds(db());
+    ds.setSql(QStringLiteral("select ID from XT_TETEL where INTEZM_ID=:IntID"));
+    ds.setParameter(QStringLiteral("IntId"), 1);
+    ds.setParameter(QStringLiteral("intid"), 2); // the same parameter: replaces the value
+    ASSERT_OK(ds.open());
+    ds.fetchAll();
+    EXPECT_EQ(ds.rowCount(), 5);
+
+    // A bool or a date parameter is compared with a 0/1 column or a stored date.
+    const struct {
+        const char *sql;
+        QVariant value;
+        int rows;
+    } cases[] = {
+        {"select ID from XT_TETEL where ELOTALALT=:Elo", true, 5},
+        {"select ID from XT_TETEL where ELOTALALT=:Elo", false, 3},
+        {"select ID from XT_TETEL where AKTDAT>=:Elo", QDate(2011, 3, 1), 6},
+        {"select ID from XT_TETEL where AKTDAT<:Elo", QDate(2011, 3, 5), 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.sql + std::string(" ") + c.value.toString().toStdString());
+        Dataset q(db());
+        q.setSql(QString::fromLatin1(c.sql));
+        q.setParameter(QStringLiteral("ELO"), c.value);
+        ASSERT_OK(q.open());
+        q.fetchAll();
+        EXPECT_EQ(q.rowCount(), c.rows);
+    }
+}
+
+TEST_P(DatasetTest, OpenReportsMissingParameterAndDatabaseErrors)
+{
+    Dataset missing(db());
+    missing.setSql(QStringLiteral("select * from XT_TETEL where INTEZM_ID=:IntID"));
+    Status s = missing.open();
+    ASSERT_FALSE(s.isOk());
+    EXPECT_TRUE(s.message().contains(QStringLiteral("IntID"))) << s.message().toStdString();
+    EXPECT_FALSE(missing.isOpen());
+
+    Dataset broken(db());
+    broken.setSql(QStringLiteral("select NINCSILYEN from XT_TETEL"));
+    s = broken.open();
+    ASSERT_FALSE(s.isOk());
+    EXPECT_TRUE(s.message().contains(QStringLiteral("NINCSILYEN"), Qt::CaseInsensitive)) << s.message().toStdString();
+    EXPECT_FALSE(broken.isOpen());
+}
+
+// --- Moving ----------------------------------------------------------------------------------
+
+TEST_P(DatasetTest, MovingSetsBofAndEofTheClassicWay)
+{
+    auto ds = tetel();
+    ASSERT_OK(ds->open());
+    EXPECT_TRUE(ds->bof());
+    EXPECT_TRUE(ds->eof());
+    EXPECT_EQ(ds->currentRow(), -1);
+    EXPECT_FALSE(ds->first());
+    EXPECT_FALSE(ds->next());
+    EXPECT_TRUE(ds->value(QStringLiteral("NEV")).isNull());
+    ds->close();
+
+    ASSERT_OK(test::insertTetelRows(db(), 1, 3));
+    ASSERT_OK(ds->open());
+    EXPECT_TRUE(ds->bof());
+    EXPECT_FALSE(ds->eof());
+    QStringList seen;
+    for (ds->first(); !ds->eof(); ds->next())
+        seen << ds->value(QStringLiteral("AVBSZAM")).toString();
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("A0001"), QStringLiteral("A0002"), QStringLiteral("A0003")}));
+    EXPECT_EQ(ds->currentRow(), 2);
+
+    seen.clear();
+    for (ds->last(); !ds->bof(); ds->prior())
+        seen << ds->value(QStringLiteral("AVBSZAM")).toString();
+    EXPECT_EQ(seen.size(), 3);
+    EXPECT_EQ(ds->currentRow(), 0);
+
+    EXPECT_TRUE(ds->moveTo(1));
+    EXPECT_FALSE(ds->moveTo(3));
+    EXPECT_EQ(ds->currentRow(), 1);
+
+    // The row cannot change while it is edited.
+    ASSERT_OK(ds->edit());
+    EXPECT_FALSE(ds->next());
+    EXPECT_FALSE(ds->moveTo(0));
+    EXPECT_FALSE(ds->locate(QStringLiteral("AVBSZAM"), QStringLiteral("A0003")));
+    EXPECT_EQ(ds->currentRow(), 1);
+}
+
+TEST_P(DatasetTest, RowsAreReadOnDemand)
+{
+    ASSERT_OK(test::insertTetelRows(db(), 1, 1000));
+    auto ds = tetel(1, 256);
+    ASSERT_OK(ds->open());
+    EXPECT_EQ(ds->rowCount(), 256);
+    EXPECT_FALSE(ds->isFullyFetched());
+
+    EXPECT_TRUE(ds->moveTo(255));
+    EXPECT_TRUE(ds->next()); // reads on
+    EXPECT_EQ(ds->rowCount(), 512);
+    EXPECT_EQ(ds->value(QStringLiteral("AVBSZAM")).toString(), QStringLiteral("A0257"));
+
+    EXPECT_TRUE(ds->locate(QStringLiteral("avbszam"), QStringLiteral("a0600"), Qt::CaseInsensitive));
+    EXPECT_EQ(ds->currentRow(), 599);
+    EXPECT_EQ(ds->rowCount(), 768);
+
+    EXPECT_TRUE(ds->last());
+    EXPECT_EQ(ds->rowCount(), 1000);
+    EXPECT_TRUE(ds->isFullyFetched());
+    EXPECT_EQ(ds->value(QStringLiteral("DARAB")).toInt(), 1000);
+    EXPECT_OK(ds->readStatus());
+
+    // A value not present leaves the current row alone.
+    EXPECT_FALSE(ds->locate(QStringLiteral("AVBSZAM"), QStringLiteral("X")));
+    EXPECT_EQ(ds->currentRow(), 999);
+}
+
+TEST_P(DatasetTest, LocateComparesByValueAndFindsNull)
+{
+    ASSERT_OK(test::insertTetelRows(db(), 1, 4));
+    ASSERT_OK(db().execute(QStringLiteral("update XT_TETEL set MEGJ='x', AKTDAT='2011-03-05' where DARAB<>3")));
+    auto ds = tetel();
+    ASSERT_OK(ds->open());
+    const struct {
+        const char *field;
+        QVariant value;
+        int row;
+    } cases[] = {
+        {"DARAB", 2, 1},
+        {"DARAB", 2.0, 1},
+        {"DARAB", QStringLiteral("4"), 3},
+        {"BRERTEK", 3000, 2},
+        {"MEGJ", QVariant(), 2},
+        {"ELOTALALT", false, 1},
+        {"NEV", QStringLiteral("Eszköz 4"), 3},
+        {"NEV", QStringLiteral("eszköz 4"), -1},
+        {"AKTDAT", QDate(2011, 3, 5), 0},
+        {"AKTDAT", QDateTime(QDate(2011, 3, 5), QTime(0, 0)), 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " = " + c.value.toString().toStdString());
+        ASSERT_TRUE(ds->moveTo(ds->rowCount() - 1));
+        EXPECT_EQ(ds->locate(QString::fromLatin1(c.field), c.value), c.row >= 0);
+        EXPECT_EQ(ds->currentRow(), c.row >= 0 ? c.row : ds->rowCount() - 1);
+    }
+}
+
+// --- Editing ---------------------------------------------------------------------------------
+
+TEST_P(DatasetTest, EditPostAndCancelRoundTrip)
+{
+    ASSERT_OK(test::insertTetelRows(db(), 1, 3));
+    auto ds = tetel();
+    ASSERT_OK(ds->open());
+    ASSERT_TRUE(ds->moveTo(1));
+    const int id = ds->value(QStringLiteral("ID")).toInt();
+
+    ASSERT_OK(ds->edit());
+    EXPECT_EQ(ds->state(), DatasetState::Edit);
+    ASSERT_TRUE(ds->setValue(QStringLiteral("nev"), QStringLiteral("Elvetett")));
+    EXPECT_TRUE(ds->isModified(QStringLiteral("NEV")));
+    EXPECT_FALSE(ds->isModified(QStringLiteral("DARAB")));
+    ds->cancel();
+    EXPECT_EQ(ds->state(), DatasetState::Browse);
+    EXPECT_EQ(ds->value(QStringLiteral("NEV")).toString(), QStringLiteral("Eszköz 2"));
+    EXPECT_EQ(scalar(QStringLiteral("select NEV from XT_TETEL where ID=%1").arg(id)).toString(), QStringLiteral("Eszköz 2"));
+
+    ASSERT_OK(ds->edit());
+    ASSERT_TRUE(ds->setValue(QStringLiteral("NEV"), QStringLiteral("Javított")));
+    ASSERT_TRUE(ds->setValue(QStringLiteral("DARAB"), QVariant()));
+    ASSERT_TRUE(ds->setValue(QStringLiteral("ELOTALALT"), true));
+    ASSERT_OK(ds->post());
+    EXPECT_EQ(ds->state(), DatasetState::Browse);
+    EXPECT_EQ(ds->currentRow(), 1);
+    EXPECT_EQ(ds->value(QStringLiteral("NEV")).toString(), QStringLiteral("Javított"));
+    EXPECT_EQ(scalar(QStringLiteral("select NEV from XT_TETEL where ID=%1").arg(id)).toString(), QStringLiteral("Javított"));
+    EXPECT_TRUE(scalar(QStringLiteral("select DARAB from XT_TETEL where ID=%1").arg(id)).isNull());
+    EXPECT_EQ(scalar(QStringLiteral("select ELOTALALT from XT_TETEL where ID=%1").arg(id)).toInt(), 1);
+
+    // Outside Edit/Insert nothing can be set or posted.
+    EXPECT_FALSE(ds->setValue(QStringLiteral("NEV"), QStringLiteral("x")));
+    EXPECT_FALSE(ds->post().isOk());
+}
+
+TEST_P(DatasetTest, InsertReadsTheAssignedKeyBackAndPlacesTheRow)
+{
+    ASSERT_OK(test::insertTetelRows(db(), 1, 3));
+    auto ds = tetel();
+    ds->setOnNewRecord([](Dataset &d) {
+        d.setValue(QStringLiteral("INTEZM_ID"), 1);
+        d.setValue(QStringLiteral("ELOTALALT"), false);
+    });
+    ASSERT_OK(ds->open());
+    ASSERT_TRUE(ds->moveTo(1));
+
+    ASSERT_OK(ds->insert());
+    EXPECT_EQ(ds->state(), DatasetState::Insert);
+    EXPECT_EQ(ds->value(QStringLiteral("ELOTALALT")), QVariant(false));
+    EXPECT_TRUE(ds->value(QStringLiteral("ID")).isNull());
+    ASSERT_TRUE(ds->setValue(QStringLiteral("AVBSZAM"), QStringLiteral("A0001b")));
+    ASSERT_OK(ds->post());
+    const QVariant id = ds->value(QStringLiteral("ID"));
+    ASSERT_FALSE(id.isNull());
+    EXPECT_EQ(id, scalar(QStringLiteral("select max(ID) from XT_TETEL")).toInt());
+    EXPECT_EQ(ds->currentRow(), 1); // before the row that was current
+    EXPECT_EQ(ds->rowCount(), 4);
+    EXPECT_EQ(scalar(QStringLiteral("select ELOTALALT from XT_TETEL where ID=%1").arg(id.toInt())).toInt(), 0);
+
+    ASSERT_OK(ds->append());
+    ASSERT_TRUE(ds->setValue(QStringLiteral("AVBSZAM"), QStringLiteral("A0000")));
+    ASSERT_OK(ds->post());
+    EXPECT_EQ(ds->currentRow(), 4); // at the end, until a refresh sorts it in
+    EXPECT_GT(ds->value(QStringLiteral("ID")).toInt(), id.toInt());
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from XT_TETEL")).toInt(), 5);
+}
+
+TEST_P(DatasetTest, ProgramAssignedKeyFromBeforePostIsUsed)
+{
+    Dataset ds(db());
+    ds.setSql(QStringLiteral("select * from XT_MEGALL where INTEZM_ID=:IntID order by ID"));
+    ds.setUpdateTable(QStringLiteral("XT_MEGALL"));
+    ds.setParameter(QStringLiteral("IntID"), 7);
+    ds.setBeforePost([this](Dataset &d) -> Status {
+        if (d.isNull(QStringLiteral("ID"))) {
+            auto max = db().scalar(QStringLiteral("select max(ID) from XT_MEGALL where INTEZM_ID=7"));
+            if (!max)
+                return max.status();
+            d.setValue(QStringLiteral("ID"), max->isNull() ? 70001 : max->toInt() + 1);
+        }
+        return {};
+    });
+    ASSERT_OK(ds.open());
+    for (const char *nev : {"első", "második"}) {
+        ASSERT_OK(ds.append());
+        ds.setValue(QStringLiteral("INTEZM_ID"), 7);
+        ds.setValue(QStringLiteral("NEV"), QString::fromUtf8(nev));
+        ASSERT_OK(ds.post());
+    }
+    EXPECT_EQ(ds.value(QStringLiteral("ID")).toInt(), 70002);
+    EXPECT_EQ(scalar(QStringLiteral("select NEV from XT_MEGALL where ID=70001")).toString(), QStringLiteral("első"));
+}
+
+TEST_P(DatasetTest, RefusalBeforePostKeepsTheRecordAndItsValues)
+{
+    ASSERT_OK(test::insertTetelRows(db(), 1, 2));
+    auto ds = tetel();
+    ds->setBeforePost([](Dataset &d) -> Status {
+        if (d.value(QStringLiteral("BRERTEK")).toDouble() <= 0)
+            return Error{QStringLiteral("Elfogadott érték hiba!")};
+        return {};
+    });
+    ASSERT_OK(ds->open());
+
+    for (DatasetState state : {DatasetState::Edit, DatasetState::Insert}) {
+        SCOPED_TRACE(state == DatasetState::Edit ? "edit" : "insert");
+        ASSERT_OK(state == DatasetState::Edit ? ds->edit() : ds->append());
+        ds->setValue(QStringLiteral("INTEZM_ID"), 1);
+        ds->setValue(QStringLiteral("NEV"), QStringLiteral("Begépelt"));
+        ds->setValue(QStringLiteral("BRERTEK"), 0);
+        Status s = ds->post();
+        ASSERT_FALSE(s.isOk());
+        EXPECT_EQ(s.message(), QStringLiteral("Elfogadott érték hiba!"));
+        EXPECT_EQ(ds->state(), state);
+        EXPECT_EQ(ds->value(QStringLiteral("NEV")).toString(), QStringLiteral("Begépelt"));
+        EXPECT_EQ(scalar(QStringLiteral("select count(*) from XT_TETEL where NEV='Begépelt'")).toInt(), 0);
+        // The user corrects the value and saves again.
+        ds->setValue(QStringLiteral("BRERTEK"), 5);
+        ASSERT_OK(ds->post());
+        EXPECT_EQ(scalar(QStringLiteral("select count(*) from XT_TETEL where NEV='Begépelt'")).toInt(), 1);
+        ASSERT_OK(db().execute(QStringLiteral("update XT_TETEL set NEV='x'")));
+    }
+}
+
+TEST_P(DatasetTest, DatabaseErrorKeepsTheInsertAndReportsTheDatabaseText)
+{
+    ASSERT_OK(db().insert(QStringLiteral("XT_MEGALL"), {{QStringLiteral("ID"), 1}, {QStringLiteral("NEV"), QStringLiteral("a")}, {QStringLiteral("KOD"), QStringLiteral("K1")}}));
+    const struct {
+        const char *name;
+        QVariant nev;
+        QVariant kod;
+        QString sqliteText;
+        QString postgresText;
+    } cases[] = {
+        {"not null", QVariant(), QStringLiteral("K2"), QStringLiteral("NOT NULL"), QStringLiteral("null value")},
+        {"unique", QStringLiteral("b"), QStringLiteral("K1"), QStringLiteral("UNIQUE"), QStringLiteral("duplicate key")},
+    };
+    Dataset ds(db());
+    ds.setSql(QStringLiteral("select * from XT_MEGALL order by ID"));
+    ds.setUpdateTable(QStringLiteral("XT_MEGALL"));
+    ASSERT_OK(ds.open());
+    int nextId = 2;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const int before = ds.rowCount();
+        ASSERT_OK(ds.append());
+        ds.setValue(QStringLiteral("ID"), nextId);
+        ds.setValue(QStringLiteral("NEV"), c.nev);
+        ds.setValue(QStringLiteral("KOD"), c.kod);
+        Status s = ds.post();
+        ASSERT_FALSE(s.isOk());
+        EXPECT_TRUE(s.message().contains(isPostgres() ? c.postgresText : c.sqliteText, Qt::CaseInsensitive)) << s.message().toStdString();
+        EXPECT_EQ(ds.state(), DatasetState::Insert);
+        EXPECT_EQ(ds.value(QStringLiteral("KOD")), c.kod);
+        EXPECT_EQ(ds.rowCount(), before);
+        // The connection is usable and the record can be fixed and saved.
+        ds.setValue(QStringLiteral("NEV"), QStringLiteral("jó"));
+        ds.setValue(QStringLiteral("KOD"), QStringLiteral("K%1").arg(10 + nextId));
+        ASSERT_OK(ds.post());
+        EXPECT_EQ(ds.rowCount(), before + 1);
+        ++nextId;
+    }
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from XT_MEGALL")).toInt(), 3);
+}
+
+TEST_P(DatasetTest, UpdateWritesOnlyTheChangedColumns)
+{
+    auto id = db().insert(QStringLiteral("INTEZM"), {{QStringLiteral("NEV"), QStringLiteral("Iskola")}, {QStringLiteral("VAROS"), QStringLiteral("Pécs")}, {QStringLiteral("AFAVJOG"), 0}});
+    ASSERT_OK(id);
+    auto other = testDb().openAnotherConnection();
+    ASSERT_TRUE(other->isOpen());
+
+    // Two windows (here two clients) hold the same institution row; each changes one column.
+    const QString sql = QStringLiteral("select * from INTEZM where ID=:IntId");
+    Dataset first(db());
+    Dataset second(*other);
+    for (Dataset *d : {&first, &second}) {
+        d->setSql(sql);
+        d->setUpdateTable(QStringLiteral("INTEZM"));
+        d->setParameter(QStringLiteral("IntID"), *id);
+        ASSERT_OK(d->open());
+        ASSERT_OK(d->edit());
+    }
+    first.setValue(QStringLiteral("NEV"), QStringLiteral("Új név"));
+    second.setValue(QStringLiteral("VAROS"), QStringLiteral("Győr"));
+    second.setValue(QStringLiteral("AFAVJOG"), true);
+    ASSERT_OK(first.post());
+    ASSERT_OK(second.post());
+
+    ASSERT_OK(first.refresh());
+    EXPECT_EQ(first.value(QStringLiteral("NEV")).toString(), QStringLiteral("Új név"));
+    EXPECT_EQ(first.value(QStringLiteral("VAROS")).toString(), QStringLiteral("Győr"));
+    EXPECT_EQ(first.value(QStringLiteral("AFAVJOG")), QVariant(true));
+
+    // A post with nothing changed writes nothing, and says so by succeeding.
+    ASSERT_OK(first.edit());
+    first.setValue(QStringLiteral("NEV"), QStringLiteral("Új név"));
+    EXPECT_FALSE(first.isModified(QStringLiteral("NEV")));
+    ASSERT_OK(first.post());
+}
+
+TEST_P(DatasetTest, UpdateOfARowDeletedMeanwhileFailsAndKeepsTheEdit)
+{
+    ASSERT_OK(test::insertTetelRows(db(), 1, 2));
+    auto ds = tetel();
+    ASSERT_OK(ds->open());
+    ASSERT_OK(ds->edit());
+    ds->setValue(QStringLiteral("NEV"), QStringLiteral("Késő"));
+    auto other = testDb().openAnotherConnection();
+    ASSERT_OK(other->execute(QStringLiteral("delete from XT_TETEL where AVBSZAM='A0001'")));
+    Status s = ds->post();
+    EXPECT_FALSE(s.isOk());
+    EXPECT_EQ(ds->state(), DatasetState::Edit);
+    EXPECT_EQ(ds->value(QStringLiteral("NEV")).toString(), QStringLiteral("Késő"));
+}
+
+TEST_P(DatasetTest, RemoveDeletesByKeyAndMovesToTheNextRow)
+{
+    ASSERT_OK(test::insertTetelRows(db(), 1, 3));
+    ASSERT_OK(test::insertTetelRows(db(), 2, 1, 50));
+    auto ds = tetel();
+    ds->setBeforeDelete([](Dataset &d) -> Status {
+        if (d.value(QStringLiteral("AVBSZAM")).toString() == QLatin1String("A0003"))
+            return Error{QStringLiteral("Csak pótló eszköz állománybavételi bizonylata törölhető!")};
+        return {};
+    });
+    ASSERT_OK(ds->open());
+
+    ASSERT_TRUE(ds->moveTo(2));
+    EXPECT_EQ(ds->remove().message(), QStringLiteral("Csak pótló eszköz állománybavételi bizonylata törölhető!"));
+    EXPECT_EQ(ds->rowCount(), 3);
+
+    ASSERT_TRUE(ds->moveTo(0));
+    ASSERT_OK(ds->remove());
+    EXPECT_EQ(ds->rowCount(), 2);
+    EXPECT_EQ(ds->currentRow(), 0);
+    EXPECT_EQ(ds->value(QStringLiteral("AVBSZAM")).toString(), QStringLiteral("A0002"));
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from XT_TETEL where AVBSZAM='A0001'")).toInt(), 0);
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from XT_TETEL")).toInt(), 3);
+
+    ds->setBeforeDelete({});
+    ASSERT_TRUE(ds->last());
+    ASSERT_OK(ds->remove());
+    EXPECT_EQ(ds->currentRow(), 0); // the last row went; the new last is current
+    ASSERT_OK(ds->remove());
+    EXPECT_EQ(ds->currentRow(), -1);
+    EXPECT_TRUE(ds->isEmpty());
+    EXPECT_TRUE(ds->eof());
+    EXPECT_FALSE(ds->remove().isOk());
+}
+
+TEST_P(DatasetTest, WritesAreRefusedWhereTheyCannotReachOneDeclaredTable)
+{
+    ASSERT_OK(test::insertTetelRows(db(), 1, 1));
+    const struct {
+        const char *name;
+        QString sql;
+        QString table;
+    } cases[] = {
+        {"no update table", QStringLiteral("select * from XT_TETEL"), QString()},
+        {"undeclared table", QStringLiteral("select * from XT_TETEL"), QStringLiteral("XT_NINCS")},
+        {"not a name", QStringLiteral("select * from XT_TETEL"), QStringLiteral("XT_TETEL; drop table XT_KOD")},
+        {"key not selected", QStringLiteral("select NEV from XT_TETEL"), QStringLiteral("XT_TETEL")},
+        {"key from another table", QStringLiteral("select K.ID, T.NEV from XT_TETEL T join XT_KOD K on 1=1"), QStringLiteral("XT_TETEL")},
+    };
+    ASSERT_OK(db().insert(QStringLiteral("XT_KOD"), {{QStringLiteral("NEV"), QStringLiteral("k")}}));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Dataset ds(db());
+        ds.setSql(c.sql);
+        ds.setUpdateTable(c.table);
+        ASSERT_OK(ds.open());
+        EXPECT_FALSE(ds.edit().isOk());
+        EXPECT_FALSE(ds.append().isOk());
+        EXPECT_FALSE(ds.remove().isOk());
+        EXPECT_EQ(ds.state(), DatasetState::Browse);
+    }
+}
+
+// --- Reopening and positioning ---------------------------------------------------------------
+
+TEST_P(DatasetTest, RefreshAfterPostFindsTheRowAtItsNewPlace)
+{
+    ASSERT_OK(test::insertTetelRows(db(), 1, 600));
+    auto ds = tetel(1, 100);
+    ds->setAfterPost([](Dataset &d) { return d.refresh(); });
+    ASSERT_OK(ds->open());
+    ASSERT_TRUE(ds->locate(QStringLiteral("AVBSZAM"), QStringLiteral("A0002")));
+    const QVariant id = ds->value(QStringLiteral("ID"));
+
+    // The sort column changes: the row moves from the second place to the last.
+    ASSERT_OK(ds->edit());
+    ds->setValue(QStringLiteral("AVBSZAM"), QStringLiteral("Z0002"));
+    ASSERT_OK(ds->post());
+    EXPECT_EQ(ds->value(QStringLiteral("ID")), id);
+    EXPECT_EQ(ds->currentRow(), 599);
+    EXPECT_EQ(ds->state(), DatasetState::Browse);
+
+    // A new row is current at its sorted place after the refresh; its sub-select is fresh.
+    auto kod = db().insert(QStringLiteral("XT_KOD"), {{QStringLiteral("NEV"), QStringLiteral("Kód")}});
+    ASSERT_OK(kod);
+    ASSERT_OK(ds->append());
+    ds->setValue(QStringLiteral("INTEZM_ID"), 1);
+    ds->setValue(QStringLiteral("AVBSZAM"), QStringLiteral("A0001x"));
+    ds->setValue(QStringLiteral("KOD_ID"), *kod);
+    ASSERT_OK(ds->post());
+    EXPECT_EQ(ds->currentRow(), 1);
+    EXPECT_EQ(ds->value(QStringLiteral("AVBSZAM")).toString(), QStringLiteral("A0001x"));
+    EXPECT_EQ(ds->value(QStringLiteral("KODNEV")).toString(), QStringLiteral("Kód"));
+}
+
+TEST_P(DatasetTest, RefreshFallsBackToTheLastRowWhenTheRowIsGone)
+{
+    ASSERT_OK(test::insertTetelRows(db(), 1, 5));
+    auto ds = tetel();
+    ASSERT_OK(ds->open());
+    ASSERT_TRUE(ds->moveTo(1));
+    const Dataset::Bookmark mark = ds->bookmark();
+
+    ASSERT_OK(ds->refresh());
+    EXPECT_EQ(ds->currentRow(), 1);
+
+    auto other = testDb().openAnotherConnection();
+    ASSERT_OK(other->execute(QStringLiteral("delete from XT_TETEL where AVBSZAM='A0002'")));
+    ASSERT_TRUE(ds->moveTo(0));
+    ASSERT_OK(ds->refreshAt(mark));
+    EXPECT_EQ(ds->currentRow(), 3);
+    EXPECT_EQ(ds->value(QStringLiteral("AVBSZAM")).toString(), QStringLiteral("A0005"));
+
+    ASSERT_TRUE(ds->moveTo(2));
+    ASSERT_OK(other->execute(QStringLiteral("delete from XT_TETEL where AVBSZAM='A0004'")));
+    ASSERT_OK(ds->refresh());
+    EXPECT_EQ(ds->currentRow(), 2);
+    EXPECT_EQ(ds->value(QStringLiteral("AVBSZAM")).toString(), QStringLiteral("A0005"));
+
+    // Refreshing in the middle of an edit would lose it: refused.
+    ASSERT_OK(ds->edit());
+    EXPECT_FALSE(ds->refresh().isOk());
+    EXPECT_EQ(ds->state(), DatasetState::Edit);
+}
+
+TEST_P(DatasetTest, CloseDiscardsAnUnpostedRecord)
+{
+    auto ds = tetel();
+    ASSERT_OK(ds->open());
+    ASSERT_OK(ds->append());
+    ds->setValue(QStringLiteral("NEV"), QStringLiteral("félig"));
+    ds->close();
+    EXPECT_EQ(ds->state(), DatasetState::Inactive);
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from XT_TETEL")).toInt(), 0);
+}
+
+// --- Partly read rows and writes -------------------------------------------------------------
+
+TEST_P(DatasetTest, WritesWhileRowsAreUnreadKeepEveryRowOnce)
+{
+    ASSERT_OK(test::insertTetelRows(db(), 1, 300));
+    auto ds = tetel(1, 50);
+    ASSERT_OK(ds->open());
+    ASSERT_FALSE(ds->isFullyFetched());
+
+    // An edit that moves a row ahead of the unread part, and a new row.
+    ASSERT_OK(ds->edit());
+    ds->setValue(QStringLiteral("AVBSZAM"), QStringLiteral("A0200x"));
+    ASSERT_OK(ds->post());
+    ASSERT_OK(ds->append());
+    ds->setValue(QStringLiteral("INTEZM_ID"), 1);
+    ds->setValue(QStringLiteral("AVBSZAM"), QStringLiteral("A0100x"));
+    ASSERT_OK(ds->post());
+    EXPECT_EQ(ds->currentRow(), 300);
+
+    ds->fetchAll();
+    EXPECT_EQ(ds->rowCount(), 301);
+    QSet<int> ids;
+    for (int r = 0; r < ds->rowCount(); ++r)
+        ids.insert(ds->valueAt(r, ds->fieldIndex(QStringLiteral("ID"))).toInt());
+    EXPECT_EQ(ids.size(), 301);
+}
+
+TEST_P(DatasetTest, PostSucceedsWhileAnotherDatasetHasUnreadRowsAndAnotherClientWrote)
+{
+    ASSERT_OK(test::insertTetelRows(db(), 1, 500));
+    auto id = db().insert(QStringLiteral("XT_KOD"), {{QStringLiteral("NEV"), QStringLiteral("régi")}});
+    ASSERT_OK(id);
+    auto big = tetel(1, 20);
+    ASSERT_OK(big->open());
+    ASSERT_FALSE(big->isFullyFetched());
+
+    auto other = testDb().openAnotherConnection();
+    ASSERT_OK(other->execute(QStringLiteral("insert into XT_KOD (NEV) values ('másik kliens')")));
+
+    Dataset codes(db());
+    codes.setSql(QStringLiteral("select * from XT_KOD where ID=:Id"));
+    codes.setUpdateTable(QStringLiteral("XT_KOD"));
+    codes.setParameter(QStringLiteral("Id"), *id);
+    ASSERT_OK(codes.open());
+    ASSERT_OK(codes.edit());
+    codes.setValue(QStringLiteral("NEV"), QStringLiteral("új"));
+    ASSERT_OK(codes.post());
+    // The unread rows of the other dataset are still there to read.
+    big->fetchAll();
+    EXPECT_EQ(big->rowCount(), 500);
+    EXPECT_OK(big->readStatus());
+    EXPECT_EQ(big->valueAt(499, big->fieldIndex(QStringLiteral("AVBSZAM"))).toString(), QStringLiteral("A0500"));
+    EXPECT_EQ(other->scalar(QStringLiteral("select NEV from XT_KOD where ID=%1").arg(*id))->toString(), QStringLiteral("új"));
+}
+
+// --- Calculated and lookup fields, handlers --------------------------------------------------
+
+TEST_P(DatasetTest, CalculatedAndLookupFieldsFollowTheRowAndTheEditBuffer)
+{
+    ASSERT_OK(test::insertTetelRows(db(), 1, 3));
+    for (const char *nev : {"Egy", "Kettő"})
+        ASSERT_OK(db().insert(QStringLiteral("XT_KOD"), {{QStringLiteral("NEV"), QString::fromUtf8(nev)}}));
+    ASSERT_OK(db().execute(QStringLiteral("update XT_TETEL set KOD_ID=DARAB, MEGJ=lower(AVBSZAM)")));
+
+    Dataset codes(db());
+    codes.setSql(QStringLiteral("select ID, NEV from XT_KOD order by ID"));
+    ASSERT_OK(codes.open());
+    // A second copy of the asset list, searched by receipt number without regard to case.
+    Dataset assets(db());
+    assets.setSql(QStringLiteral("select AVBSZAM, NEV from XT_TETEL"));
+    ASSERT_OK(assets.open());
+
+    auto ds = tetel();
+    ds->addCalculatedField(QStringLiteral("Osszes"), FieldType::Float, [](const DatasetRow &row) -> QVariant {
+        if (row.isNull(QStringLiteral("DARAB")))
+            return QVariant();
+        return row.value(QStringLiteral("BRERTEK")).toDouble() * row.value(QStringLiteral("DARAB")).toInt();
+    });
+    ds->addLookupField(QStringLiteral("KODSZOVEG"), QStringLiteral("KOD_ID"), codes, QStringLiteral("ID"), QStringLiteral("NEV"));
+    ds->addLookupField(QStringLiteral("ESZKOZ"), QStringLiteral("MEGJ"), assets, QStringLiteral("AVBSZAM"), QStringLiteral("NEV"));
+    ASSERT_OK(ds->open());
+
+    const struct {
+        int row;
+        double osszes;
+        QVariant kod;
+        QString eszkoz;
+    } cases[] = {
+        {0, 1000.0, QStringLiteral("Egy"), QStringLiteral("Eszköz 1")},
+        {1, 4000.0, QStringLiteral("Kettő"), QStringLiteral("Eszköz 2")},
+        {2, 9000.0, QVariant(), QStringLiteral("Eszköz 3")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.row);
+        const DatasetRow row = ds->row(c.row);
+        EXPECT_DOUBLE_EQ(row.value(QStringLiteral("OSSZES")).toDouble(), c.osszes);
+        EXPECT_EQ(row.value(QStringLiteral("KODSZOVEG")), c.kod);
+        EXPECT_EQ(row.value(QStringLiteral("ESZKOZ")).toString(), c.eszkoz);
+    }
+    EXPECT_EQ(ds->field(QStringLiteral("KODSZOVEG"))->kind, FieldKind::Lookup);
+    EXPECT_FALSE(ds->field(QStringLiteral("OSSZES"))->isColumn);
+
+    ASSERT_TRUE(ds->first());
+    ASSERT_OK(ds->edit());
+    ds->setValue(QStringLiteral("DARAB"), 5);
+    ds->setValue(QStringLiteral("KOD_ID"), 2);
+    EXPECT_DOUBLE_EQ(ds->value(QStringLiteral("OSSZES")).toDouble(), 5000.0);
+    EXPECT_EQ(ds->value(QStringLiteral("KODSZOVEG")).toString(), QStringLiteral("Kettő"));
+    EXPECT_FALSE(ds->setValue(QStringLiteral("OSSZES"), 1.0));
+    ds->setValue(QStringLiteral("DARAB"), QVariant());
+    EXPECT_TRUE(ds->value(QStringLiteral("OSSZES")).isNull());
+    ds->cancel();
+
+    // The lookup sees the source's new rows after it is reopened.
+    ASSERT_OK(db().insert(QStringLiteral("XT_KOD"), {{QStringLiteral("NEV"), QStringLiteral("Három")}}));
+    ASSERT_OK(codes.refresh());
+    EXPECT_EQ(ds->row(2).value(QStringLiteral("KODSZOVEG")).toString(), QStringLiteral("Három"));
+    codes.close();
+    EXPECT_TRUE(ds->row(2).value(QStringLiteral("KODSZOVEG")).isNull());
+}
+
+TEST_P(DatasetTest, HandlersAndSignalsFollowTheStates)
+{
+    ASSERT_OK(test::insertTetelRows(db(), 1, 2));
+    auto ds = tetel();
+    QList<DatasetState> states;
+    QList<int> rows;
+    QStringList changed;
+    QObject::connect(ds.get(), &Dataset::stateChanged, [&](DatasetState s) { states << s; });
+    QObject::connect(ds.get(), &Dataset::currentRowChanged, [&](int r) { rows << r; });
+    QObject::connect(ds.get(), &Dataset::fieldChanged, [&](const QString &f) { changed << f; });
+    bool allowEdit = false;
+    ds->setBeforeEdit([&](Dataset &) -> Status { return allowEdit ? Status() : Status(Error{QStringLiteral("Nem szerkeszthető.")}); });
+    ds->setBeforeInsert([&](Dataset &) -> Status { return allowEdit ? Status() : Status(Error{QStringLiteral("Nem bővíthető.")}); });
+    int afterPosts = 0;
+    ds->setAfterPost([&](Dataset &d) {
+        ++afterPosts;
+        EXPECT_EQ(d.state(), DatasetState::Browse);
+        return Status();
+    });
+
+    ASSERT_OK(ds->open());
+    EXPECT_EQ(states, QList<DatasetState>{DatasetState::Browse});
+    EXPECT_EQ(rows, QList<int>{0});
+
+    EXPECT_EQ(ds->edit().message(), QStringLiteral("Nem szerkeszthető."));
+    EXPECT_EQ(ds->append().message(), QStringLiteral("Nem bővíthető."));
+    EXPECT_EQ(ds->state(), DatasetState::Browse);
+
+    allowEdit = true;
+    ASSERT_TRUE(ds->next());
+    ASSERT_OK(ds->edit());
+    ds->setValue(QStringLiteral("nev"), QStringLiteral("x"));
+    ASSERT_OK(ds->post());
+    EXPECT_EQ(changed, QStringList{QStringLiteral("NEV")});
+    EXPECT_EQ(afterPosts, 1);
+    EXPECT_EQ(states, (QList<DatasetState>{DatasetState::Browse, DatasetState::Edit, DatasetState::Browse}));
+    EXPECT_EQ(rows, (QList<int>{0, 1}));
+
+    // An error of the after-post handler comes back from post(), the row being saved.
+    ds->setAfterPost([](Dataset &) { return Status(Error{QStringLiteral("utána")}); });
+    ASSERT_OK(ds->edit());
+    ds->setValue(QStringLiteral("NEV"), QStringLiteral("y"));
+    EXPECT_EQ(ds->post().message(), QStringLiteral("utána"));
+    EXPECT_EQ(ds->state(), DatasetState::Browse);
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from XT_TETEL where NEV='y'")).toInt(), 1);
+
+    ds->close();
+    EXPECT_EQ(states.last(), DatasetState::Inactive);
+}
+
+ZORVAT_INSTANTIATE_ENGINES(DatasetTest);
+
+} // namespace
