@@ -1,0 +1,85 @@
+#pragma once
+
+#include "ParagraphText.h"
+#include "WordNames.h"
+
+#include <core/Result.h>
+
+#include <QChar>
+#include <QHash>
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <pugixml.hpp>
+#include <string>
+#include <vector>
+
+namespace zorvat::docgen {
+
+class TemplateDataProvider;
+
+/// Fills the tokens of one WordprocessingML part (the document body, a header or a
+/// footer) in a single pass from the top, asking a TemplateDataProvider for every answer.
+/// Works on a parsed pugixml tree; TemplateEngine does the reading and writing.
+class DocumentFiller {
+public:
+    DocumentFiller(TemplateDataProvider &provider, QChar startMarker, QChar endMarker);
+    ~DocumentFiller();
+
+    /// Fills the paragraphs under `root` (w:body, w:hdr or w:ftr). An error from the
+    /// provider stops the fill and comes back here; so does a cancellation.
+    Status fill(pugi::xml_node root);
+    bool wasCancelled() const { return m_cancelled; }
+
+private:
+    struct Position {
+        pugi::xml_node paragraph;
+        size_t offset = 0;
+        size_t eraseLength = 0; // a token at `offset` to remove before scanning on
+    };
+    // A repetition in progress: `copy` (a row or a paragraph) is being filled; when the
+    // scan leaves it, it goes on at the token in the template unit that follows.
+    struct Frame {
+        pugi::xml_node copy;
+        pugi::xml_node templateParagraph;
+        size_t offset = 0;
+    };
+    enum class Kind { Plain, B, D, F, P, T, t, W };
+
+    std::optional<Position> processParagraph(ParagraphText &text, size_t pos);
+    std::optional<Position> advanceFrom(pugi::xml_node node);
+    pugi::xml_node firstParagraphInside(pugi::xml_node container) const;
+    bool isParagraph(const pugi::xml_node &node) const;
+    bool isContainer(const pugi::xml_node &node) const;
+    pugi::xml_node enclosingRow(pugi::xml_node paragraph) const;
+    bool callFailed();
+
+    size_t removeBlock(ParagraphText &text, size_t begin, size_t tokenEnd);
+    Position repeatUnit(const ParagraphText &text, pugi::xml_node unit, size_t begin, size_t tokenEnd);
+    void appendNestedCopy(pugi::xml_node row);
+    std::optional<Position> removeRow(pugi::xml_node row);
+    std::optional<Position> removeParagraph(pugi::xml_node paragraph);
+    void clearParagraph(pugi::xml_node paragraph);
+    void dropFramesInside(pugi::xml_node removed);
+    void forgetTemplate(pugi::xml_node removed);
+
+    TemplateDataProvider &m_provider;
+    std::string m_start;
+    std::string m_end;
+    std::string m_closing;
+    std::unique_ptr<WordNames> m_names;
+    pugi::xml_node m_root;
+    std::vector<Frame> m_frames;
+    // Containers known to hold no closing token after the place a search failed,
+    // valid while no node has been removed since (a freed node's address may come back).
+    QHash<const void *, quint64> m_noClosingToken;
+    quint64 m_removals = 0;
+    // The paragraph being scanned has no closing token after the last D searched it.
+    bool m_noClosingInParagraph = false;
+    Status m_status;
+    bool m_stopped = false;
+    bool m_cancelled = false;
+};
+
+} // namespace zorvat::docgen

@@ -1,0 +1,189 @@
+#include "JsonDataProvider.h"
+
+#include <core/Formats.h>
+#include <core/UserDialogs.h>
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonParseError>
+
+#include <cmath>
+
+namespace zorvat::docgen {
+
+namespace {
+
+const QString recordNumberField = QStringLiteral("RECNO");
+
+QJsonValue valueIgnoringCase(const QJsonObject &record, const QString &name, bool *found)
+{
+    auto exact = record.constFind(name);
+    if (exact != record.constEnd()) {
+        *found = true;
+        return *exact;
+    }
+    for (auto it = record.constBegin(); it != record.constEnd(); ++it) {
+        if (it.key().compare(name, Qt::CaseInsensitive) == 0) {
+            *found = true;
+            return it.value();
+        }
+    }
+    *found = false;
+    return {};
+}
+
+} // namespace
+
+Result<JsonDataProvider> JsonDataProvider::fromFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return Error{QStringLiteral("Az adatfájl nem olvasható: %1").arg(path)};
+    return fromJson(file.readAll());
+}
+
+Result<JsonDataProvider> JsonDataProvider::fromJson(const QByteArray &json)
+{
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(json, &parseError);
+    if (parseError.error != QJsonParseError::NoError)
+        return Error{QStringLiteral("Az adatfájl nem érvényes JSON (%1. karakter): %2")
+                         .arg(parseError.offset)
+                         .arg(parseError.errorString())};
+    if (!document.isObject())
+        return Error{QStringLiteral("Az adatfájl nem JSON objektum.")};
+    const QJsonObject root = document.object();
+
+    JsonDataProvider provider;
+    const QJsonValue tokens = root.value(QStringLiteral("tokens"));
+    if (!tokens.isUndefined() && !tokens.isObject())
+        return Error{QStringLiteral("Az adatfájl \"tokens\" része nem objektum.")};
+    provider.m_tokens = tokens.toObject();
+
+    const QJsonValue sources = root.value(QStringLiteral("sources"));
+    if (!sources.isUndefined() && !sources.isObject())
+        return Error{QStringLiteral("Az adatfájl \"sources\" része nem objektum.")};
+    const QJsonObject sourceObject = sources.toObject();
+    for (auto it = sourceObject.constBegin(); it != sourceObject.constEnd(); ++it) {
+        const QJsonArray records = it.value().toArray();
+        bool valid = it.value().isArray();
+        for (const QJsonValue &record : records)
+            valid = valid && record.isObject();
+        if (!valid)
+            return Error{QStringLiteral("Az adatfájlban a(z) \"%1\" forrás nem rekordok (objektumok) listája.").arg(it.key())};
+        provider.m_sources.insert(it.key().toLower(), Source{records, -1});
+    }
+
+    const QJsonValue conditions = root.value(QStringLiteral("conditions"));
+    if (!conditions.isUndefined() && !conditions.isObject())
+        return Error{QStringLiteral("Az adatfájl \"conditions\" része nem objektum.")};
+    provider.m_conditions = conditions.toObject();
+    for (auto it = provider.m_conditions.constBegin(); it != provider.m_conditions.constEnd(); ++it)
+        if (!it.value().isBool())
+            return Error{QStringLiteral("Az adatfájlban a(z) \"%1\" feltétel értéke nem true vagy false.").arg(it.key())};
+    return provider;
+}
+
+void JsonDataProvider::report(const QString &message)
+{
+    m_messages.append(message);
+    if (m_dialogs)
+        m_dialogs->showError(message);
+}
+
+JsonDataProvider::Source *JsonDataProvider::findSource(const QString &name)
+{
+    auto it = m_sources.find(name.toLower());
+    return it == m_sources.end() ? nullptr : &it.value();
+}
+
+QString JsonDataProvider::formatValue(const QJsonValue &value, const QString &name)
+{
+    switch (value.type()) {
+    case QJsonValue::Null:
+    case QJsonValue::Undefined:
+        return {};
+    case QJsonValue::Bool:
+        return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case QJsonValue::Double: {
+        const double number = value.toDouble();
+        if (std::floor(number) == number && std::fabs(number) < 9007199254740992.0)
+            return QString::number(qint64(number));
+        const bool percent = name.contains(QLatin1String("_SZAZALEK"), Qt::CaseInsensitive);
+        return formats::formatFloat(number, percent ? QStringLiteral(",0.00") : QStringLiteral(",0"));
+    }
+    case QJsonValue::String:
+        return value.toString();
+    case QJsonValue::Array:
+        return QString::fromUtf8(QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact));
+    case QJsonValue::Object:
+        return QString::fromUtf8(QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact));
+    }
+    return {};
+}
+
+std::optional<QString> JsonDataProvider::tokenValue(const QString &token)
+{
+    const auto it = m_tokens.constFind(token);
+    if (it == m_tokens.constEnd()) {
+        report(QStringLiteral("Doc változó nincs meg: ") + token);
+        return QString();
+    }
+    return formatValue(*it, token);
+}
+
+std::optional<QString> JsonDataProvider::fieldValue(const QString &field)
+{
+    const qsizetype dot = field.indexOf(QLatin1Char('.'));
+    if (dot < 0)
+        return QString();
+    const QString sourceName = field.left(dot);
+    const QString fieldName = field.mid(dot + 1);
+    Source *source = findSource(sourceName);
+    if (!source) {
+        report(QStringLiteral("Query ") + sourceName + QStringLiteral(" not found."));
+        return QString();
+    }
+    if (source->current < 0)
+        source->current = 0; // a closed source opens on its first record
+    const bool onRecord = source->current < source->records.size();
+    if (fieldName.compare(recordNumberField, Qt::CaseInsensitive) == 0)
+        return QString::number(onRecord ? source->current + 1 : 0);
+    if (!onRecord)
+        return QString();
+    bool found = false;
+    const QJsonValue value = valueIgnoringCase(source->records.at(source->current).toObject(), fieldName, &found);
+    if (!found) {
+        report(QStringLiteral("Field") + fieldName + QStringLiteral(" not found."));
+        return QString();
+    }
+    return formatValue(value, fieldName);
+}
+
+std::optional<bool> JsonDataProvider::rowCommand(const QString &sourceName, const QString &command)
+{
+    Source *source = findSource(sourceName);
+    if (!source) {
+        report(QStringLiteral("Query ") + sourceName + QStringLiteral(" not found."));
+        return false;
+    }
+    if (command != QLatin1String("NEXT"))
+        return false;
+    source->current = source->current < 0 ? 0 : source->current + 1;
+    if (source->current < source->records.size())
+        return true;
+    source->current = -1; // closed: the next block reads it from the start
+    return false;
+}
+
+std::optional<bool> JsonDataProvider::condition(const QString &name)
+{
+    const auto it = m_conditions.constFind(name);
+    if (it == m_conditions.constEnd()) {
+        report(name + QStringLiteral("???"));
+        return false;
+    }
+    return it->toBool();
+}
+
+} // namespace zorvat::docgen

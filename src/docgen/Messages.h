@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QString>
+
+/// The document engine's own texts for the user.
+namespace zorvat::docgen::messages {
+
+/// The output document cannot be replaced (read-only, or open in a word processor).
+inline QString lockedTarget()
+{
+    return QStringLiteral("Cél file írásvédett vagy éppen nyitva van! Szüntesse meg a zárolást, majd indítsa újra a listát.");
+}
+
+/// The user stopped the document generation.
+inline QString cancelled()
+{
+    return QStringLiteral("A listagenerálás megszakítva, a dokumentum nem készült el.");
+}
+
+inline QString noTemplateName()
+{
+    return QStringLiteral("Nincs megadva a sablon neve.");
+}
+
+inline QString templateMissing(const QString &path)
+{
+    return QStringLiteral("A sablon nem található: %1").arg(path);
+}
+
+inline QString templateNotDocx(const QString &path)
+{
+    return QStringLiteral("A sablon nem Word (.docx) dokumentum vagy sérült: %1").arg(path);
+}
+
+inline QString templateWithoutBody(const QString &path)
+{
+    return QStringLiteral("A sablonból hiányzik a dokumentum szövege (word/document.xml): %1").arg(path);
+}
+
+inline QString brokenPart(const QString &part, const QString &path, qint64 offset)
+{
+    return QStringLiteral("A sablon %1 része hibás XML (%2. bájt): %3").arg(part).arg(offset).arg(path);
+}
+
+inline QString partTooLarge(const QString &part, const QString &path)
+{
+    return QStringLiteral("A sablon %1 része túl nagy: %2").arg(part, path);
+}
+
+inline QString cannotWrite(const QString &path, const QString &reason)
+{
+    return QStringLiteral("A dokumentum nem írható: %1 (%2)").arg(path, reason);
+}
+
+} // namespace zorvat::docgen::messages

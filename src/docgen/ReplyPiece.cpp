@@ -1,0 +1,57 @@
+#include "ReplyPiece.h"
+
+namespace zorvat::docgen {
+
+std::vector<ReplyPiece> ReplyPiece::fromReply(const QString &reply)
+{
+    std::vector<ReplyPiece> pieces;
+    QString text;
+    auto flush = [&] {
+        if (!text.isEmpty())
+            pieces.push_back({Kind::Text, text.toStdString()});
+        text.clear();
+    };
+    auto add = [&](Kind kind) {
+        flush();
+        pieces.push_back({kind, {}});
+    };
+    for (qsizetype i = 0; i < reply.size(); ++i) {
+        const char16_t c = reply.at(i).unicode();
+        switch (c) {
+        case u'\r':
+            if (i + 1 < reply.size() && reply.at(i + 1) == QLatin1Char('\n'))
+                ++i;
+            add(Kind::LineBreak);
+            break;
+        case u'\n':
+        case u'\v':
+        case 0x2028:
+            add(Kind::LineBreak);
+            break;
+        case u'\t':
+            add(Kind::Tab);
+            break;
+        case u'\f':
+            add(Kind::PageBreak);
+            break;
+        default:
+            if (c < 0x20 || c == 0xFFFE || c == 0xFFFF)
+                break;
+            if (QChar::isHighSurrogate(c)) {
+                // A pair is kept whole; a lone half has no UTF-8 form and is dropped.
+                if (i + 1 < reply.size() && reply.at(i + 1).isLowSurrogate()) {
+                    text.append(reply.at(i));
+                    text.append(reply.at(++i));
+                }
+                break;
+            }
+            if (QChar::isLowSurrogate(c))
+                break;
+            text.append(QChar(c));
+        }
+    }
+    flush();
+    return pieces;
+}
+
+} // namespace zorvat::docgen

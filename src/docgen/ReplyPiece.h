@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+#include <string>
+#include <vector>
+
+namespace zorvat::docgen {
+
+/// One piece of what the engine writes in place of a token: text, or a break or tab
+/// element between texts.
+struct ReplyPiece {
+    enum class Kind { Text, LineBreak, PageBreak, Tab };
+    Kind kind = Kind::Text;
+    std::string text; ///< UTF-8, only for Kind::Text
+
+    /// Splits a reply into pieces: line ends ("\r\n", "\r", "\n", "\v", U+2028) become line
+    /// breaks, "\t" a tab, "\f" a page break. Other control characters cannot be written
+    /// into XML 1.0 and are dropped.
+    static std::vector<ReplyPiece> fromReply(const QString &reply);
+};
+
+} // namespace zorvat::docgen
