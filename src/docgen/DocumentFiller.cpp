@@ -395,8 +395,15 @@ std::optional<DocumentFiller::Position> DocumentFiller::removeParagraph(pugi::xm
     // A cell must end with a paragraph, and a paragraph holding section properties carries
     // the page setup of its section: such a paragraph is emptied instead of removed.
     const pugi::xml_node properties = paragraph.child(m_names->pPr.c_str());
-    const bool lastInCell = named(paragraph.parent(), m_names->tc) && !paragraph.next_sibling(m_names->p.c_str());
-    if (lastInCell || properties.child(m_names->sectPr.c_str())) {
+    bool keep = properties.child(m_names->sectPr.c_str());
+    if (named(paragraph.parent(), m_names->tc) && !paragraph.next_sibling(m_names->p.c_str())) {
+        // The last paragraph of a cell may go only when a paragraph comes right before it.
+        pugi::xml_node before = paragraph.previous_sibling();
+        while (before && !isParagraph(before) && !named(before, m_names->tbl) && !isContainer(before))
+            before = before.previous_sibling();
+        keep = keep || !isParagraph(before);
+    }
+    if (keep) {
         clearParagraph(paragraph);
     } else {
         dropFramesInside(paragraph);
