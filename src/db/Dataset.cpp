@@ -9,6 +9,7 @@
 #include <QMultiHash>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QScopedValueRollback>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlRecord>
@@ -106,7 +107,8 @@ QVariant dateValue(const QDateTime &dt)
     return dt;
 }
 
-// The text form of a key for lookups: numbers by value, texts case-insensitively.
+// The text form of a key for lookups: numbers by value (5 and 5.0 are one), texts
+// case-insensitively.
 QString lookupKey(const QVariant &v)
 {
     if (v.isNull())
@@ -127,12 +129,9 @@ QString lookupKey(const QVariant &v)
         return v.toDate().toString(Qt::ISODate);
     case QMetaType::QDateTime:
         return v.toDateTime().toString(Qt::ISODate);
-    default: {
-        const QString text = v.toString().toUpper();
-        bool numeric = false;
-        const double d = text.toDouble(&numeric);
-        return numeric ? QString::number(d, 'g', 17) : text;
-    }
+    default:
+        // Receipt numbers "0012" and "12" are different keys: texts never compare as numbers.
+        return QLatin1Char('T') + v.toString().toUpper();
     }
 }
 
@@ -254,20 +253,23 @@ Status Dataset::open()
     if (!query->isSelect())
         return Error{QStringLiteral("Az adathalmaz lekérdezése nem ad vissza sorokat.")};
 
-    emit aboutToBeReset();
-    m_query = std::move(query);
-    buildFields(m_query->record());
-    m_values.clear();
-    m_rowCount = 0;
-    m_readStatus = Status::ok();
-    m_fullyFetched = false;
-    m_state = DatasetState::Browse;
-    if (m_query->isForwardOnly())
-        pendingReads().insert(&m_database, this);
-    readRows(m_fetchSize, false);
-    m_current = m_rowCount > 0 ? 0 : -1;
-    m_bof = true;
-    m_eof = m_rowCount == 0;
+    {
+        const QScopedValueRollback<bool> changing(m_changingRows, true);
+        emit aboutToBeReset();
+        m_query = std::move(query);
+        buildFields(m_query->record());
+        m_values.clear();
+        m_rowCount = 0;
+        m_readStatus = Status::ok();
+        m_fullyFetched = false;
+        m_state = DatasetState::Browse;
+        if (m_query->isForwardOnly())
+            pendingReads().insert(&m_database, this);
+        readRows(m_fetchSize, false);
+        m_current = m_rowCount > 0 ? 0 : -1;
+        m_bof = true;
+        m_eof = m_rowCount == 0;
+    }
     emit wasReset();
     emit stateChanged(m_state);
     emit currentRowChanged(m_current);
@@ -278,17 +280,19 @@ void Dataset::close()
 {
     if (!isOpen())
         return;
-    emit aboutToBeReset();
-    releaseQuery();
-    m_state = DatasetState::Inactive;
-    m_values.clear();
-    m_rowCount = 0;
-    m_editBuffer.clear();
-    m_modified.clear();
-    m_current = -1;
-    m_bof = m_eof = true;
-    m_fullyFetched = true;
-    invalidateLookupIndex();
+    {
+        const QScopedValueRollback<bool> changing(m_changingRows, true);
+        emit aboutToBeReset();
+        releaseQuery();
+        m_state = DatasetState::Inactive;
+        m_values.clear();
+        m_rowCount = 0;
+        m_editBuffer.clear();
+        m_modified.clear();
+        m_current = -1;
+        m_bof = m_eof = true;
+        invalidateLookupIndex();
+    }
     emit wasReset();
     emit stateChanged(m_state);
     emit currentRowChanged(m_current);
@@ -706,12 +710,14 @@ bool Dataset::fetchUpTo(int row)
 
 int Dataset::readRows(int count, bool notify)
 {
-    if (!m_query || m_fullyFetched)
+    // Rows announced while others are being added or removed would land in the middle of
+    // that change; the initial read of open() announces nothing and may run.
+    if (!m_query || m_fullyFetched || (notify && m_changingRows))
         return 0;
+    const QScopedValueRollback<bool> changing(m_changingRows, true);
     // Rows are converted into the buffer behind the visible count first, so that models
     // hear about them before rowCount() includes them.
     const qsizetype first = m_rowCount;
-    m_values.reserve(m_values.size() + size_t(count) * size_t(m_dataFieldCount));
     int read = 0;
     while (read < count) {
         if (!m_query->next()) {
@@ -855,14 +861,17 @@ Status Dataset::post()
         const int keyIndex = fieldIndex(m_keyField);
         m_editBuffer[keyIndex] = normalized(key, m_fields.at(keyIndex));
         const int at = m_insertAt < 0 ? int(m_rowCount) : std::min(m_insertAt, int(m_rowCount));
-        emit rowsAboutToBeInserted(at, at);
-        m_values.insert(m_values.begin() + qsizetype(at) * m_dataFieldCount,
-                        std::make_move_iterator(m_editBuffer.begin()), std::make_move_iterator(m_editBuffer.end()));
-        ++m_rowCount;
-        m_state = DatasetState::Browse;
-        m_editBuffer.clear();
-        invalidateLookupIndex();
-        emit rowsInserted(at, at);
+        {
+            const QScopedValueRollback<bool> changing(m_changingRows, true);
+            emit rowsAboutToBeInserted(at, at);
+            m_values.insert(m_values.begin() + qsizetype(at) * m_dataFieldCount,
+                            std::make_move_iterator(m_editBuffer.begin()), std::make_move_iterator(m_editBuffer.end()));
+            ++m_rowCount;
+            m_state = DatasetState::Browse;
+            m_editBuffer.clear();
+            invalidateLookupIndex();
+            emit rowsInserted(at, at);
+        }
         m_current = at;
         m_bof = m_eof = false;
         emit currentRowChanged(at);
@@ -973,12 +982,15 @@ Status Dataset::remove()
             return s;
     }
     const int row = m_current;
-    emit rowAboutToBeRemoved(row);
-    const auto begin = m_values.begin() + qsizetype(row) * m_dataFieldCount;
-    m_values.erase(begin, begin + m_dataFieldCount);
-    --m_rowCount;
-    invalidateLookupIndex();
-    emit rowRemoved(row);
+    {
+        const QScopedValueRollback<bool> changing(m_changingRows, true);
+        emit rowAboutToBeRemoved(row);
+        const auto begin = m_values.begin() + qsizetype(row) * m_dataFieldCount;
+        m_values.erase(begin, begin + m_dataFieldCount);
+        --m_rowCount;
+        invalidateLookupIndex();
+        emit rowRemoved(row);
+    }
     // The row after the deleted one takes its place; the last row when it was the last.
     m_current = std::min(row, int(m_rowCount) - 1);
     m_bof = m_eof = m_rowCount == 0;

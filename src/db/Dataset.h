@@ -98,7 +98,8 @@ public:
     /// next open.
     void setParameter(const QString &name, const QVariant &value);
     QVariant parameter(const QString &name) const;
-    /// The table that post() and remove() write; empty: the dataset is read-only.
+    /// The table that post() and remove() write; empty: the dataset is read-only. Only
+    /// fields that are declared columns of it are written. Takes effect at the next open.
     void setUpdateTable(const QString &table);
     const QString &updateTable() const { return m_updateTable; }
     /// The key column of the update table ("ID" unless set); also the bookmark.
@@ -187,7 +188,7 @@ public:
 
     // --- Fetching -------------------------------------------------------------------------
     bool isFullyFetched() const { return m_fullyFetched; }
-    bool canFetchMore() const { return isOpen() && !m_fullyFetched; }
+    bool canFetchMore() const { return isOpen() && !m_fullyFetched && !m_changingRows; }
     /// Reads up to count more rows (fetchSize() when 0); returns how many were read.
     int fetchMore(int count = 0);
     void fetchAll();
@@ -280,6 +281,9 @@ private:
     std::unique_ptr<QSqlQuery> m_query;
     bool m_fullyFetched = true;
     Status m_readStatus;
+    // Set while rows are being added or removed: whoever hears of the change (a model, a
+    // view) must not start reading more rows in the middle of it.
+    bool m_changingRows = false;
     QList<DatasetField> m_fields;
     QHash<QString, int> m_fieldIndex; // upper-case name -> index
     int m_dataFieldCount = 0;

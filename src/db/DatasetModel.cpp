@@ -4,10 +4,14 @@ namespace zorvat::db {
 
 DatasetModel::DatasetModel(Dataset &dataset, QObject *parent) : QAbstractTableModel(parent), m_dataset(&dataset)
 {
-    connect(&dataset, &Dataset::aboutToBeReset, this, [this] { beginResetModel(); });
+    connect(&dataset, &Dataset::aboutToBeReset, this, [this] {
+        m_resetting = true;
+        beginResetModel();
+    });
     connect(&dataset, &Dataset::wasReset, this, [this] {
         resolveColumns();
         endResetModel();
+        m_resetting = false;
     });
     connect(&dataset, &Dataset::rowsAboutToBeInserted, this,
             [this](int first, int last) { beginInsertRows(QModelIndex(), first, last); });
@@ -31,11 +35,13 @@ DatasetModel::DatasetModel(Dataset &dataset, QObject *parent) : QAbstractTableMo
 
 void DatasetModel::setColumns(QList<Column> columns)
 {
+    m_resetting = true;
     beginResetModel();
     m_columns = std::move(columns);
     m_allFields = m_columns.isEmpty();
     resolveColumns();
     endResetModel();
+    m_resetting = false;
 }
 
 void DatasetModel::resolveColumns()
@@ -179,7 +185,9 @@ Qt::ItemFlags DatasetModel::flags(const QModelIndex &index) const
 
 bool DatasetModel::canFetchMore(const QModelIndex &parent) const
 {
-    return !parent.isValid() && m_dataset && m_dataset->canFetchMore();
+    // Not while a reset is being announced: whoever reacts to modelReset first would get
+    // rows inserted before the others have heard that the reset is over.
+    return !parent.isValid() && !m_resetting && m_dataset && m_dataset->canFetchMore();
 }
 
 void DatasetModel::fetchMore(const QModelIndex &parent)

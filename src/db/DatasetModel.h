@@ -85,6 +85,7 @@ private:
     QPointer<Dataset> m_dataset;
     QList<Column> m_columns;
     bool m_allFields = true;
+    bool m_resetting = false;
     QList<Column> m_shown;     // m_columns, or one per dataset field
     QList<int> m_fieldIndexes; // dataset field index per shown column, -1 when unknown
     QHash<int, std::function<QVariant(const DatasetRow &)>> m_rowRoles;
