@@ -156,21 +156,36 @@ QString layout(const QByteArray &documentXml)
 QByteArray normalized(const QByteArray &xml)
 {
     QXmlStreamReader reader(xml);
+    reader.setNamespaceProcessing(false); // prefixes and declarations stay as written
     QByteArray out;
     QXmlStreamWriter writer(&out);
     writer.setAutoFormatting(true);
     writer.setAutoFormattingIndent(1);
     bool inText = false; // blanks inside w:t are content, elsewhere layout
     while (!reader.atEnd()) {
-        reader.readNext();
-        if (reader.isStartElement())
+        switch (reader.readNext()) {
+        case QXmlStreamReader::StartDocument:
+            writer.writeStartDocument();
+            break;
+        case QXmlStreamReader::StartElement:
             inText = reader.qualifiedName() == QLatin1String("w:t");
-        else if (reader.isEndElement())
+            writer.writeStartElement(reader.qualifiedName().toString());
+            for (const QXmlStreamAttribute &attribute : reader.attributes())
+                writer.writeAttribute(attribute.qualifiedName().toString(), attribute.value().toString());
+            break;
+        case QXmlStreamReader::EndElement:
             inText = false;
-        if (reader.isWhitespace() && !reader.isCDATA() && !inText)
-            continue;
-        writer.writeCurrentToken(reader);
+            writer.writeEndElement();
+            break;
+        case QXmlStreamReader::Characters:
+            if (!reader.isWhitespace() || inText)
+                writer.writeCharacters(reader.text().toString());
+            break;
+        default:
+            break;
+        }
     }
+    writer.writeEndDocument();
     return out;
 }
 
