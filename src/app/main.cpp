@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QTimer>
 #include <memory>
 
 int main(int argc, char **argv)
@@ -30,6 +31,9 @@ int main(int argc, char **argv)
         zorvat::app::MainWindow window(*global);
         dialogs.setParentWidget(&window);
         window.show();
+        // For the start-up benchmark: end as soon as the window has been shown.
+        if (qEnvironmentVariableIsSet("ZORVAT_EXIT_AFTER_SHOW"))
+            QTimer::singleShot(0, &app, &QApplication::quit);
         result = app.exec();
         dialogs.setParentWidget(nullptr);
     }

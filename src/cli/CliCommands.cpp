@@ -1,5 +1,7 @@
 #include "CliCommands.h"
 
+#include "FillCommand.h"
+
 #include <core/UserDialogs.h>
 #include <core/Version.h>
 #include <db/GlobalData.h>
@@ -73,6 +75,8 @@ QString usageText()
         "  --version                      a program változata\n"
         "  init                           a program mappájának és adatbázisának előkészítése\n"
         "  demo [--institutions N]        bemutató adatok írása (minden sort lecserél)\n"
+        "  fill SABLON.docx --data ADAT.json --out KIMENET.docx\n"
+        "                                 sablon kitöltése JSON adatokból (sablonok kipróbálásához)\n"
         "\n"
         "A program mappája: --home MAPPA, vagy a ZORVAT_HOME környezeti változó, különben a program mappája.\n");
 }
@@ -87,6 +91,8 @@ int run(const QString &command, const QStringList &arguments, const ProgramFolde
         return initCommand(folder);
     if (command == QLatin1String("demo"))
         return demoCommand(arguments, folder);
+    if (command == QLatin1String("fill"))
+        return runFillCommand(arguments);
     return fail(QStringLiteral("Ismeretlen parancs: %1\n\n%2").arg(command, usageText()));
 }
 
