@@ -115,13 +115,18 @@ void Database::close()
     m_rollbackOnly = false;
 }
 
-Status Database::reopen(const ConnectionConfig &config)
+void Database::setConfig(const ConnectionConfig &config)
 {
     close();
     if (QSqlDatabase::contains(m_connectionName))
         QSqlDatabase::removeDatabase(m_connectionName);
     m_config = config;
     m_dialect = Dialect(config.driver);
+}
+
+Status Database::reopen(const ConnectionConfig &config)
+{
+    setConfig(config);
     return openConnection();
 }
 

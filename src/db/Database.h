@@ -28,6 +28,8 @@ public:
     bool isOpen() const;
     /// Closes, switches to another configuration (another database name) and opens.
     Status reopen(const ConnectionConfig &config);
+    /// Closes and switches to another configuration; the next open() uses it.
+    void setConfig(const ConnectionConfig &config);
 
     const ConnectionConfig &config() const { return m_config; }
     const Dialect &dialect() const { return m_dialect; }

@@ -41,6 +41,7 @@ Status GlobalData::start()
     m_session.user.loginName = m_settings.userLoginName;
     m_database = std::make_unique<Database>(ConnectionConfig::fromSettings(m_settings, m_folder));
     m_database->setCatalog(&m_catalog);
+    createTables();
 
     // Step 3: folders.
     ProgramFolder::ensureDir(m_folder.loadedDir());
@@ -67,6 +68,11 @@ Status GlobalData::start()
 
     // Step 7: structure-change scripts.
     StructureScripts(*m_database, m_dialogs).runAll(m_folder.root());
+
+    // Step 8: the lookup tables, open for the whole run.
+    for (Dataset *lookup : {m_tblKonyvvez.get(), m_tblGForma.get(), m_tblRegio.get()})
+        if (Status s = lookup->open(); !s)
+            return s;
     return Status::ok();
 }
 
@@ -86,9 +92,68 @@ void GlobalData::provisionFromBackup()
                             + restored.message());
     }
     // Either way the program goes on with the database of the fixed name.
-    Database *reconfigured = new Database(target);
-    reconfigured->setCatalog(&m_catalog);
-    m_database.reset(reconfigured);
+    m_database->setConfig(target);
+}
+
+void GlobalData::createTables()
+{
+    auto make = [this](const QString &sql, const QString &table) {
+        auto ds = std::make_unique<Dataset>(*m_database);
+        ds->setSql(sql);
+        ds->setUpdateTable(table);
+        return ds;
+    };
+    m_tblIntezm = make(QStringLiteral("select * from INTEZM where ID=:IntID"), QStringLiteral("INTEZM"));
+    m_tblCeg = make(QStringLiteral("select * from CEG where ID=:ID"), QStringLiteral("CEG"));
+    m_tblFelhaszn = make(QStringLiteral("select * from FELHASZN where ID=:ID"), QStringLiteral("FELHASZN"));
+    m_tblGForma = make(QStringLiteral("select * from GFORMA order by ID"), QStringLiteral("GFORMA"));
+    m_tblKonyvvez = make(QStringLiteral("select * from KONYVVEZ order by ID"), QStringLiteral("KONYVVEZ"));
+    m_tblRegio = make(QStringLiteral("select * from REGIO order by ID"), QStringLiteral("REGIO"));
+}
+
+Status GlobalData::positionIntezm()
+{
+    m_tblIntezm->close();
+    m_tblIntezm->setParameter(QStringLiteral("IntID"), m_session.institutionId);
+    return m_tblIntezm->open();
+}
+
+Status GlobalData::locateCurrentUser()
+{
+    // A missing row leaves the table where it was: only a found row replaces it.
+    Dataset user(*m_database);
+    user.setSql(m_tblFelhaszn->sql());
+    user.setParameter(QStringLiteral("ID"), m_session.user.id);
+    if (Status s = user.open(); !s)
+        return s;
+    if (!user.isEmpty()) {
+        m_tblFelhaszn->close();
+        m_tblFelhaszn->setParameter(QStringLiteral("ID"), m_session.user.id);
+        if (Status s = m_tblFelhaszn->open(); !s)
+            return s;
+    }
+    const QVariant firm = m_tblFelhaszn->isOpen() ? m_tblFelhaszn->value(QStringLiteral("CEG_ID")) : QVariant();
+    if (firm.isNull())
+        return Status::ok();
+    Dataset firmRow(*m_database);
+    firmRow.setSql(m_tblCeg->sql());
+    firmRow.setParameter(QStringLiteral("ID"), firm);
+    if (Status s = firmRow.open(); !s)
+        return s;
+    if (!firmRow.isEmpty()) {
+        m_tblCeg->close();
+        m_tblCeg->setParameter(QStringLiteral("ID"), firm);
+        return m_tblCeg->open();
+    }
+    return Status::ok();
+}
+
+void GlobalData::closeUserTables()
+{
+    if (m_tblCeg)
+        m_tblCeg->close();
+    if (m_tblFelhaszn)
+        m_tblFelhaszn->close();
 }
 
 void GlobalData::shutdown()
@@ -101,6 +166,8 @@ void GlobalData::shutdown()
     m_settings.userLoginName = m_session.user.loginName;
     if (Status s = m_settings.saveAtShutdown(); !s)
         m_dialogs.showError(s.message());
+    for (auto *table : {&m_tblRegio, &m_tblKonyvvez, &m_tblGForma, &m_tblIntezm, &m_tblCeg, &m_tblFelhaszn})
+        table->reset();
     if (m_database)
         m_database->close();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Database.h"
+#include "Dataset.h"
 #include "SchemaCatalog.h"
 
 #include <core/ProgramFolder.h>
@@ -42,6 +43,22 @@ public:
     UserDialogs &dialogs() { return m_dialogs; }
     const SchemaCatalog &catalog() const { return m_catalog; }
 
+    /// The current institution's row, editable by the master-data window.
+    Dataset &tblIntezm() { return *m_tblIntezm; }
+    Dataset &tblCeg() { return *m_tblCeg; }
+    Dataset &tblFelhaszn() { return *m_tblFelhaszn; }
+    Dataset &tblGForma() { return *m_tblGForma; }
+    Dataset &tblKonyvvez() { return *m_tblKonyvvez; }
+    Dataset &tblRegio() { return *m_tblRegio; }
+
+    /// Opens tblIntezm on the current institution (reopens it when it was open).
+    Status positionIntezm();
+    /// Opens the user table on the current user and the firm table on the user's firm.
+    /// A missing row leaves the table where it was.
+    Status locateCurrentUser();
+    /// Closes the firm and user tables.
+    void closeUserTables();
+
     /// The next free ID of a findings table for the current institution: institution ID
     /// × 10000 + 1 for the first row, then the maximum + 1 (gaps are not reused).
     Result<int> nextId(const QString &table);
@@ -51,6 +68,7 @@ public:
 
 private:
     void provisionFromBackup();
+    void createTables();
 
     ProgramFolder m_folder;
     UserDialogs &m_dialogs;
@@ -58,6 +76,12 @@ private:
     Settings m_settings;
     Session m_session;
     std::unique_ptr<Database> m_database;
+    std::unique_ptr<Dataset> m_tblIntezm;
+    std::unique_ptr<Dataset> m_tblCeg;
+    std::unique_ptr<Dataset> m_tblFelhaszn;
+    std::unique_ptr<Dataset> m_tblGForma;
+    std::unique_ptr<Dataset> m_tblKonyvvez;
+    std::unique_ptr<Dataset> m_tblRegio;
     bool m_started = false;
     bool m_shutDown = false;
 };

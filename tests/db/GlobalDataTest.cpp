@@ -115,4 +115,27 @@ TEST_F(GlobalDataStartTest, DeliveredScriptsRunAtStart)
     EXPECT_FALSE(home.exists(QStringLiteral("StruChg01.sql")));
 }
 
+TEST_F(GlobalDataStartTest, LocateCurrentUserPositionsUserAndFirmAndKeepsThemWhenMissing)
+{
+    GlobalData global(folder, dialogs, catalog);
+    ASSERT_OK(global.start());
+    Database &db = global.database();
+    ASSERT_OK(db.insert(QStringLiteral("CEG"), {{QStringLiteral("ID"), 3}, {QStringLiteral("NEV"), QStringLiteral("Ellenőr Kft.")}}));
+    ASSERT_OK(db.insert(QStringLiteral("FELHASZN"), {{QStringLiteral("ID"), 5}, {QStringLiteral("NEV"), QStringLiteral("Kovács")}, {QStringLiteral("CEG_ID"), 3}}));
+    EXPECT_TRUE(global.tblGForma().isOpen()); // lookups are open from start-up on
+
+    global.session().user.id = 5;
+    ASSERT_OK(global.locateCurrentUser());
+    EXPECT_EQ(global.tblFelhaszn().value(QStringLiteral("NEV")).toString(), QStringLiteral("Kovács"));
+    EXPECT_EQ(global.tblCeg().value(QStringLiteral("NEV")).toString(), QStringLiteral("Ellenőr Kft."));
+
+    global.session().user.id = 99;
+    ASSERT_OK(global.locateCurrentUser());
+    EXPECT_EQ(global.tblFelhaszn().value(QStringLiteral("NEV")).toString(), QStringLiteral("Kovács"));
+
+    global.closeUserTables();
+    EXPECT_FALSE(global.tblFelhaszn().isOpen());
+    EXPECT_FALSE(global.tblCeg().isOpen());
+}
+
 } // namespace
