@@ -5,6 +5,8 @@
 
 #include <core/TextHelpers.h>
 
+#include <cstring>
+
 namespace zorvat::docgen {
 
 namespace {
@@ -14,7 +16,7 @@ constexpr qsizetype maxCommandLength = 255;
 
 bool named(const pugi::xml_node &node, const std::string &name)
 {
-    return name == node.name();
+    return std::strcmp(node.name(), name.c_str()) == 0;
 }
 
 } // namespace
@@ -29,8 +31,11 @@ DocumentFiller::DocumentFiller(TemplateDataProvider &provider, QChar startMarker
 
 DocumentFiller::~DocumentFiller() = default;
 
-Status DocumentFiller::fill(pugi::xml_node root)
+Status DocumentFiller::fill(pugi::xml_document &document, pugi::xml_node root, pugi::xml_writer &writer)
 {
+    m_document = &document;
+    m_writer = &writer;
+    m_open.clear();
     m_root = root;
     pugi::xml_node top = root;
     while (top.parent() && top.parent().type() == pugi::node_element)
@@ -46,6 +51,7 @@ Status DocumentFiller::fill(pugi::xml_node root)
     if (pugi::xml_node first = firstParagraphInside(root))
         position = Position{first};
     while (position && !m_stopped) {
+        flushBefore(position->paragraph);
         ParagraphText text(position->paragraph, *m_names);
         size_t from = position->offset;
         if (position->eraseLength > 0) {
@@ -54,6 +60,8 @@ Status DocumentFiller::fill(pugi::xml_node root)
         }
         position = processParagraph(text, from);
     }
+    if (m_status)
+        finish();
     return m_status;
 }
 
@@ -382,8 +390,9 @@ std::optional<DocumentFiller::Position> DocumentFiller::removeRow(pugi::xml_node
         table = table.parent();
     row.parent().remove_child(row);
     ++m_removals;
-    // A table without rows is not a valid table: it goes with its last row.
-    if (table && !table.child(m_names->tr.c_str()) && !table.child(m_names->sdt.c_str())
+    // A table without rows is not a valid table: it goes with its last row (unless its
+    // first rows are already written).
+    if (table && !isOpen(table) && !table.child(m_names->tr.c_str()) && !table.child(m_names->sdt.c_str())
         && !table.child(m_names->customXml.c_str()))
         table.parent().remove_child(table);
     return next;
@@ -450,6 +459,142 @@ void DocumentFiller::forgetTemplate(pugi::xml_node removed)
         else
             ++it;
     }
+}
+
+// ---- writing as the scan goes -----------------------------------------------------------
+
+namespace {
+
+void writeEscapedAttribute(std::string &out, const char *value)
+{
+    for (const char *c = value; *c; ++c) {
+        switch (*c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        case '\t': out += "&#9;"; break;
+        case '\n': out += "&#10;"; break;
+        case '\r': out += "&#13;"; break;
+        default: out += *c;
+        }
+    }
+}
+
+constexpr unsigned outputFlags = pugi::format_raw | pugi::format_no_declaration;
+
+} // namespace
+
+bool DocumentFiller::isOpen(const pugi::xml_node &element) const
+{
+    for (const pugi::xml_node &node : m_open)
+        if (node == element)
+            return true;
+    return false;
+}
+
+void DocumentFiller::open(pugi::xml_node element)
+{
+    if (m_open.empty()) {
+        // What comes before the document element: the XML declaration, comments.
+        for (pugi::xml_node node = m_document->first_child(); node && node != element; node = node.next_sibling())
+            node.print(*m_writer, "", outputFlags, pugi::encoding_utf8);
+    }
+    std::string tag = "<";
+    tag += element.name();
+    for (const pugi::xml_attribute &attribute : element.attributes()) {
+        tag += ' ';
+        tag += attribute.name();
+        tag += "=\"";
+        writeEscapedAttribute(tag, attribute.value());
+        tag += '"';
+    }
+    tag += '>';
+    m_writer->write(tag.data(), tag.size());
+    m_open.push_back(element);
+}
+
+void DocumentFiller::writeAndRemove(pugi::xml_node node)
+{
+    node.print(*m_writer, "", outputFlags, pugi::encoding_utf8);
+    node.parent().remove_child(node);
+}
+
+void DocumentFiller::flushBefore(pugi::xml_node paragraph)
+{
+    // The block of the root that holds the paragraph, and its row when it is a table.
+    pugi::xml_node block = paragraph;
+    pugi::xml_node row;
+    while (block && block.parent() != m_root) {
+        row = block;
+        block = block.parent();
+    }
+    if (!block)
+        return;
+
+    if (m_open.empty()) {
+        pugi::xml_node top = m_root;
+        while (top.parent() && top.parent().type() == pugi::node_element)
+            top = top.parent();
+        open(top);
+        if (m_root != top) {
+            while (top.first_child() != m_root)
+                writeAndRemove(top.first_child());
+            open(m_root);
+        }
+    }
+
+    // Blocks before the current one are finished: a table whose rows were partly written
+    // gets the rest and its end tag.
+    while (pugi::xml_node first = m_root.first_child()) {
+        if (first == block)
+            break;
+        if (m_open.size() > 0 && m_open.back() == first) {
+            for (pugi::xml_node child : first.children())
+                child.print(*m_writer, "", outputFlags, pugi::encoding_utf8);
+            const std::string end = std::string("</") + first.name() + '>';
+            m_writer->write(end.data(), end.size());
+            m_open.pop_back();
+            m_root.remove_child(first);
+            continue;
+        }
+        writeAndRemove(first);
+    }
+
+    // Rows of a table of the root before the current row are finished too. The table is
+    // opened only when it has such a row, so a table whose rows all go still vanishes whole.
+    if (!named(block, m_names->tbl) || !row)
+        return;
+    bool finishedRow = false;
+    for (pugi::xml_node child = block.first_child(); child && child != row; child = child.next_sibling())
+        finishedRow = finishedRow || (!named(child, m_names->tblPr) && !named(child, m_names->tblGrid));
+    if (!finishedRow)
+        return;
+    if (m_open.back() != block)
+        open(block);
+    while (block.first_child() != row)
+        writeAndRemove(block.first_child());
+}
+
+void DocumentFiller::finish()
+{
+    if (m_open.empty()) {
+        m_document->save(*m_writer, "", outputFlags, pugi::encoding_utf8);
+        return;
+    }
+    // Innermost first: what is left of each open element, then its end tag.
+    pugi::xml_node closed;
+    for (auto it = m_open.rbegin(); it != m_open.rend(); ++it) {
+        for (pugi::xml_node child : it->children())
+            if (child != closed)
+                child.print(*m_writer, "", outputFlags, pugi::encoding_utf8);
+        const std::string end = std::string("</") + it->name() + '>';
+        m_writer->write(end.data(), end.size());
+        closed = *it;
+    }
+    for (pugi::xml_node node = m_open.front().next_sibling(); node; node = node.next_sibling())
+        node.print(*m_writer, "", outputFlags, pugi::encoding_utf8);
+    m_open.clear();
 }
 
 } // namespace zorvat::docgen

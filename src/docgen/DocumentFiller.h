@@ -20,16 +20,19 @@ namespace zorvat::docgen {
 class TemplateDataProvider;
 
 /// Fills the tokens of one WordprocessingML part (the document body, a header or a
-/// footer) in a single pass from the top, asking a TemplateDataProvider for every answer.
-/// Works on a parsed pugixml tree; TemplateEngine does the reading and writing.
+/// footer) in a single pass from the top, asking a TemplateDataProvider for every answer,
+/// and writes the result as it goes: the scan never returns to what lies before it, so
+/// finished blocks of the body and finished rows of its tables are written out and freed
+/// at once. Memory then follows the template, not the output.
 class DocumentFiller {
 public:
     DocumentFiller(TemplateDataProvider &provider, QChar startMarker, QChar endMarker);
     ~DocumentFiller();
 
-    /// Fills the paragraphs under `root` (w:body, w:hdr or w:ftr). An error from the
-    /// provider stops the fill and comes back here; so does a cancellation.
-    Status fill(pugi::xml_node root);
+    /// Fills the paragraphs under `root` (w:body, w:hdr or w:ftr) of `document` and writes
+    /// the whole document to `writer`. An error from the provider stops the fill and comes
+    /// back here; so does a cancellation. What was written by then is to be discarded.
+    Status fill(pugi::xml_document &document, pugi::xml_node root, pugi::xml_writer &writer);
     bool wasCancelled() const { return m_cancelled; }
 
 private:
@@ -64,12 +67,23 @@ private:
     void dropFramesInside(pugi::xml_node removed);
     void forgetTemplate(pugi::xml_node removed);
 
+    void flushBefore(pugi::xml_node paragraph);
+    void open(pugi::xml_node element);
+    bool isOpen(const pugi::xml_node &element) const;
+    void writeAndRemove(pugi::xml_node node);
+    void finish();
+
     TemplateDataProvider &m_provider;
     std::string m_start;
     std::string m_end;
     std::string m_closing;
     std::unique_ptr<WordNames> m_names;
     pugi::xml_node m_root;
+    pugi::xml_document *m_document = nullptr;
+    pugi::xml_writer *m_writer = nullptr;
+    // Elements whose start tag is written, outermost first: the document element, the
+    // body, and a table of the body whose first rows are written.
+    std::vector<pugi::xml_node> m_open;
     std::vector<Frame> m_frames;
     // Containers known to hold no closing token after the place a search failed,
     // valid while no node has been removed since (a freed node's address may come back).

@@ -91,9 +91,20 @@ void JsonDataProvider::report(const QString &message)
         m_dialogs->showError(message);
 }
 
+void JsonDataProvider::Source::moveTo(qsizetype index)
+{
+    current = index;
+    record = index >= 0 && index < records.size() ? records.at(index).toObject() : QJsonObject();
+}
+
 JsonDataProvider::Source *JsonDataProvider::findSource(const QString &name)
 {
-    auto it = m_sources.find(name.toLower());
+    // Templates ask the same source many times in a row.
+    if (name != m_lastAsked) {
+        m_lastAsked = name;
+        m_lastKey = name.toLower();
+    }
+    auto it = m_sources.find(m_lastKey);
     return it == m_sources.end() ? nullptr : &it.value();
 }
 
@@ -145,14 +156,14 @@ std::optional<QString> JsonDataProvider::fieldValue(const QString &field)
         return QString();
     }
     if (source->current < 0)
-        source->current = 0; // a closed source opens on its first record
+        source->moveTo(0); // a closed source opens on its first record
     const bool onRecord = source->current < source->records.size();
     if (fieldName.compare(recordNumberField, Qt::CaseInsensitive) == 0)
         return QString::number(onRecord ? source->current + 1 : 0);
     if (!onRecord)
         return QString();
     bool found = false;
-    const QJsonValue value = valueIgnoringCase(source->records.at(source->current).toObject(), fieldName, &found);
+    const QJsonValue value = valueIgnoringCase(source->record, fieldName, &found);
     if (!found) {
         report(QStringLiteral("Field") + fieldName + QStringLiteral(" not found."));
         return QString();
@@ -169,10 +180,10 @@ std::optional<bool> JsonDataProvider::rowCommand(const QString &sourceName, cons
     }
     if (command != QLatin1String("NEXT"))
         return false;
-    source->current = source->current < 0 ? 0 : source->current + 1;
+    source->moveTo(source->current < 0 ? 0 : source->current + 1);
     if (source->current < source->records.size())
         return true;
-    source->current = -1; // closed: the next block reads it from the start
+    source->moveTo(-1); // closed: the next block reads it from the start
     return false;
 }
 

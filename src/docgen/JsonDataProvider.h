@@ -51,6 +51,9 @@ private:
     struct Source {
         QJsonArray records;
         qsizetype current = -1; // -1: closed
+        QJsonObject record;     // the current record, when there is one
+
+        void moveTo(qsizetype index);
     };
 
     JsonDataProvider() = default;
@@ -59,6 +62,8 @@ private:
 
     QJsonObject m_tokens;
     QHash<QString, Source> m_sources; // by lower-case name
+    QString m_lastAsked;              // the last source name asked, and its key
+    QString m_lastKey;
     QJsonObject m_conditions;
     UserDialogs *m_dialogs = nullptr;
     QStringList m_messages;

@@ -12,7 +12,7 @@ constexpr char objectMark[] = "\xEF\xBF\xBC";
 
 bool isNamed(const pugi::xml_node &node, const std::string &name)
 {
-    return name == node.name();
+    return std::strcmp(node.name(), name.c_str()) == 0;
 }
 
 bool hasLocalName(const pugi::xml_node &node, const char *local)
@@ -52,7 +52,8 @@ void ParagraphText::setElementText(pugi::xml_node node, const std::string &text)
     }
     first.set_value(text.c_str());
     // Word drops blanks at the ends of a w:t unless told to keep them.
-    if (!node.attribute("xml:space"))
+    const auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    if (!text.empty() && (isBlank(text.front()) || isBlank(text.back())) && !node.attribute("xml:space"))
         node.append_attribute("xml:space") = "preserve";
 }
 

@@ -5,6 +5,20 @@ namespace zorvat::docgen {
 std::vector<ReplyPiece> ReplyPiece::fromReply(const QString &reply)
 {
     std::vector<ReplyPiece> pieces;
+    // Most replies are plain text: one piece, no character by character copy.
+    bool plain = true;
+    for (const QChar c : reply) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || u == 0x2028 || u >= 0xD800) {
+            plain = false;
+            break;
+        }
+    }
+    if (plain) {
+        if (!reply.isEmpty())
+            pieces.push_back({Kind::Text, reply.toStdString()});
+        return pieces;
+    }
     QString text;
     auto flush = [&] {
         if (!text.isEmpty())

@@ -112,22 +112,21 @@ Result<QByteArray> TemplateEngine::fillPartOf(const QByteArray &xml, TemplateDat
     if (!root)
         root = rootElement;
 
-    DocumentFiller filler(provider, m_startMarker, m_endMarker);
-    const Status filled = filler.fill(root);
-    if (!filled) {
-        m_cancelled = filler.wasCancelled();
-        return filled.error();
-    }
-
     // The text is written as UTF-8 whatever the template used.
     for (pugi::xml_node node = document.first_child(); node; node = node.next_sibling())
         if (node.type() == pugi::node_declaration)
             if (pugi::xml_attribute encoding = node.attribute("encoding"))
                 encoding.set_value("UTF-8");
+
     QByteArray out;
     out.reserve(buffer.size() + buffer.size() / 4);
     ByteArrayWriter writer(out);
-    document.save(writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+    DocumentFiller filler(provider, m_startMarker, m_endMarker);
+    const Status filled = filler.fill(document, root, writer);
+    if (!filled) {
+        m_cancelled = filler.wasCancelled();
+        return filled.error();
+    }
     return out;
 }
 
