@@ -418,10 +418,40 @@ QVariant Dataset::fromEngine(const QVariant &value, const DatasetField &field) c
 {
     if (value.isNull() || !value.isValid())
         return QVariant();
-    if (field.type == FieldType::Integer) {
+    // Every value of every row passes here: the usual cases go without a detour.
+    const int typeId = value.typeId();
+    switch (field.type) {
+    case FieldType::Integer: {
+        if (typeId == QMetaType::Int)
+            return value;
         bool ok = false;
         const qlonglong v = value.toLongLong(&ok);
         return ok ? integerValue(v) : QVariant();
+    }
+    case FieldType::Float:
+        if (typeId == QMetaType::Double)
+            return value;
+        break;
+    case FieldType::Text:
+        if (typeId == QMetaType::QString)
+            return value;
+        break;
+    case FieldType::Bool:
+        if (typeId == QMetaType::LongLong || typeId == QMetaType::Int)
+            return value.toLongLong() != 0;
+        break;
+    case FieldType::DateTime:
+        // SQLite's date texts are mostly dates alone; read as a QDate they skip the local
+        // time conversion of a QDateTime, which consults the time zone files every time.
+        if (typeId == QMetaType::QString) {
+            const QString text = value.toString();
+            if (text.size() == 10)
+                if (const QDate date = QDate::fromString(text, Qt::ISODate); date.isValid())
+                    return date;
+        }
+        break;
+    case FieldType::Blob:
+        break;
     }
     return m_database.dialect().fromDatabase(value, field.columnType);
 }
@@ -753,11 +783,17 @@ void Dataset::releaseQuery()
     m_fullyFetched = true;
 }
 
-void Dataset::finishPendingReads()
+void Dataset::finishPendingReads(bool includingOwn)
 {
     const QList<Dataset *> datasets = pendingReads().values(&m_database);
     for (Dataset *d : datasets)
-        d->fetchAll();
+        if (d != this || includingOwn)
+            d->fetchAll();
+}
+
+bool Dataset::hasPendingRead() const
+{
+    return pendingReads().contains(&m_database, const_cast<Dataset *>(this));
 }
 
 void Dataset::invalidateLookupIndex()
@@ -842,12 +878,25 @@ Status Dataset::post()
     if (!isEditing())
         return Error{QStringLiteral("Nincs mentendő sor.")};
 
-    finishPendingReads();
-    if (m_state == DatasetState::Insert && m_insertAt < 0)
+    // This dataset's own unread rows are read first too, unless the refresh after the post
+    // replaces them anyway; then they are read only if the write needs it (below).
+    finishPendingReads(!m_refreshAfterPost);
+    if (m_state == DatasetState::Insert && m_insertAt < 0 && !m_refreshAfterPost)
         fetchAll(); // appended after the last row, which must be known
-    if (m_state == DatasetState::Edit) {
-        if (Status s = writeUpdate(); !s)
+    QVariant key;
+    if (Status s = write(&key); !s)
+        return s;
+
+    if (m_refreshAfterPost) {
+        const int keyIndex = fieldIndex(m_keyField);
+        Bookmark saved;
+        saved.key = m_state == DatasetState::Insert ? normalized(key, m_fields.at(keyIndex)) : m_editBuffer[keyIndex];
+        m_state = DatasetState::Browse;
+        m_editBuffer.clear();
+        emit stateChanged(m_state);
+        if (Status s = refreshAt(saved); !s)
             return s;
+    } else if (m_state == DatasetState::Edit) {
         std::copy(m_editBuffer.begin(), m_editBuffer.end(), m_values.begin() + qsizetype(m_current) * m_dataFieldCount);
         m_state = DatasetState::Browse;
         m_editBuffer.clear();
@@ -855,9 +904,6 @@ Status Dataset::post()
         emit rowChanged(m_current);
         emit stateChanged(m_state);
     } else {
-        QVariant key;
-        if (Status s = writeInsert(&key); !s)
-            return s;
         const int keyIndex = fieldIndex(m_keyField);
         m_editBuffer[keyIndex] = normalized(key, m_fields.at(keyIndex));
         const int at = m_insertAt < 0 ? int(m_rowCount) : std::min(m_insertAt, int(m_rowCount));
@@ -880,6 +926,18 @@ Status Dataset::post()
     if (m_afterPost)
         return m_afterPost(*this);
     return Status::ok();
+}
+
+Status Dataset::write(QVariant *assignedKey)
+{
+    Status s = m_state == DatasetState::Edit ? writeUpdate() : writeInsert(assignedKey);
+    // An SQLite statement this dataset still reads from holds an old read snapshot, which
+    // makes the write fail once another client has written; read it out and try again.
+    if (!s && hasPendingRead()) {
+        fetchAll();
+        s = m_state == DatasetState::Edit ? writeUpdate() : writeInsert(assignedKey);
+    }
+    return s;
 }
 
 Status Dataset::writeUpdate()
@@ -966,7 +1024,7 @@ Status Dataset::remove()
     if (m_beforeDelete)
         if (Status s = m_beforeDelete(*this); !s)
             return s;
-    finishPendingReads();
+    finishPendingReads(true);
     const int keyIndex = fieldIndex(m_keyField);
     const DatasetField &key = m_fields.at(keyIndex);
     {

@@ -57,7 +57,7 @@ enum class DatasetState { Inactive, Browse, Edit, Insert };
 ///             return Error{"Elfogadott érték hiba!"};
 ///         return {};
 ///     });
-///     assets.setAfterPost([](Dataset &ds) { return ds.refresh(); }); // fresh sub-selects, same row
+///     assets.setRefreshAfterPost(true); // fresh sub-selects, the saved row current at its place
 ///     if (Status s = assets.open(); !s)
 ///         return s;
 ///     ...
@@ -68,8 +68,11 @@ enum class DatasetState { Inactive, Browse, Edit, Insert };
 ///         showError(s.message()); // still in Edit, the typed values kept
 ///
 /// On SQLite the rows not yet read stay in an open statement, which holds the connection's
-/// read snapshot; before any write through a dataset, the pending statements of every
-/// dataset on the same connection are read to the end.
+/// read snapshot. Before a write through a dataset, the other datasets on the connection
+/// read their pending rows to the end; so does the writing one, unless it refreshes after
+/// the post anyway (then only if the write fails on the old snapshot, and it is retried).
+/// Code that writes to the database past the datasets does not get this: a long list left
+/// half read keeps its snapshot until it is read out or closed.
 class Dataset : public QObject {
     Q_OBJECT
 
@@ -111,6 +114,10 @@ public:
     /// Rows read at open and by each fetchMore() (256 unless set).
     void setFetchSize(int rows);
     int fetchSize() const { return m_fetchSize; }
+    /// After every successful post, refresh() on the saved row (before the after-post
+    /// handler): what a data-entry window does after each save. Off unless set.
+    void setRefreshAfterPost(bool refresh) { m_refreshAfterPost = refresh; }
+    bool refreshesAfterPost() const { return m_refreshAfterPost; }
 
     // --- Opening -------------------------------------------------------------------------
     /// Runs the query and reads the first rows; the first row becomes current. Every
@@ -205,8 +212,10 @@ public:
     Status insert();
     /// Starts a new record that will be placed after the last row.
     Status append();
-    /// Validates (before-post handler), writes, and returns to Browse on the saved row;
-    /// then runs the after-post handler and returns its result.
+    /// Validates (before-post handler), writes, and returns to Browse on the saved row
+    /// (refreshed when setRefreshAfterPost() is on); then runs the after-post handler and
+    /// returns its result. An error after the write (the refresh's, the handler's) comes
+    /// back too, the row being saved and the dataset in Browse.
     Status post();
     /// Discards the edit buffer and returns to Browse.
     void cancel();
@@ -264,7 +273,9 @@ private:
     Status writeUpdate();
     Status writeInsert(QVariant *assignedKey);
     Status checkWritable() const;
-    void finishPendingReads();
+    void finishPendingReads(bool includingOwn);
+    bool hasPendingRead() const;
+    Status write(QVariant *assignedKey);
     void releaseQuery();
     void invalidateLookupIndex();
     friend class DatasetRow;
@@ -276,6 +287,7 @@ private:
     QString m_keyField = QStringLiteral("ID");
     QHash<QString, FieldType> m_declaredTypes; // upper-case name -> type
     int m_fetchSize = 256;
+    bool m_refreshAfterPost = false;
 
     DatasetState m_state = DatasetState::Inactive;
     std::unique_ptr<QSqlQuery> m_query;

@@ -557,32 +557,51 @@ TEST_P(DatasetTest, WritesAreRefusedWhereTheyCannotReachOneDeclaredTable)
 
 TEST_P(DatasetTest, RefreshAfterPostFindsTheRowAtItsNewPlace)
 {
-    ASSERT_OK(test::insertTetelRows(db(), 1, 600));
-    auto ds = tetel(1, 100);
-    ds->setAfterPost([](Dataset &d) { return d.refresh(); });
-    ASSERT_OK(ds->open());
-    ASSERT_TRUE(ds->locate(QStringLiteral("AVBSZAM"), QStringLiteral("A0002")));
-    const QVariant id = ds->value(QStringLiteral("ID"));
+    // Both ways a window refreshes after saving: the option, and its own after-post handler.
+    for (bool option : {true, false}) {
+        SCOPED_TRACE(option ? "setRefreshAfterPost" : "after-post handler");
+        ASSERT_OK(db().execute(QStringLiteral("delete from XT_TETEL")));
+        ASSERT_OK(test::insertTetelRows(db(), 1, 600));
+        auto ds = tetel(1, 100);
+        if (option)
+            ds->setRefreshAfterPost(true);
+        else
+            ds->setAfterPost([](Dataset &d) { return d.refresh(); });
+        ASSERT_OK(ds->open());
+        ASSERT_TRUE(ds->locate(QStringLiteral("AVBSZAM"), QStringLiteral("A0002")));
+        const QVariant id = ds->value(QStringLiteral("ID"));
 
-    // The sort column changes: the row moves from the second place to the last.
-    ASSERT_OK(ds->edit());
-    ds->setValue(QStringLiteral("AVBSZAM"), QStringLiteral("Z0002"));
-    ASSERT_OK(ds->post());
-    EXPECT_EQ(ds->value(QStringLiteral("ID")), id);
-    EXPECT_EQ(ds->currentRow(), 599);
-    EXPECT_EQ(ds->state(), DatasetState::Browse);
+        // The sort column changes: the row moves from the second place to the last.
+        ASSERT_OK(ds->edit());
+        ds->setValue(QStringLiteral("AVBSZAM"), QStringLiteral("Z0002"));
+        ASSERT_OK(ds->post());
+        EXPECT_EQ(ds->value(QStringLiteral("ID")), id);
+        EXPECT_EQ(ds->currentRow(), 599);
+        EXPECT_EQ(ds->state(), DatasetState::Browse);
 
-    // A new row is current at its sorted place after the refresh; its sub-select is fresh.
-    auto kod = db().insert(QStringLiteral("XT_KOD"), {{QStringLiteral("NEV"), QStringLiteral("Kód")}});
-    ASSERT_OK(kod);
-    ASSERT_OK(ds->append());
-    ds->setValue(QStringLiteral("INTEZM_ID"), 1);
-    ds->setValue(QStringLiteral("AVBSZAM"), QStringLiteral("A0001x"));
-    ds->setValue(QStringLiteral("KOD_ID"), *kod);
-    ASSERT_OK(ds->post());
-    EXPECT_EQ(ds->currentRow(), 1);
-    EXPECT_EQ(ds->value(QStringLiteral("AVBSZAM")).toString(), QStringLiteral("A0001x"));
-    EXPECT_EQ(ds->value(QStringLiteral("KODNEV")).toString(), QStringLiteral("Kód"));
+        // A new row is current at its sorted place; its sub-select is fresh.
+        auto kod = db().insert(QStringLiteral("XT_KOD"), {{QStringLiteral("NEV"), QStringLiteral("Kód")}});
+        ASSERT_OK(kod);
+        ASSERT_OK(ds->append());
+        ds->setValue(QStringLiteral("INTEZM_ID"), 1);
+        ds->setValue(QStringLiteral("AVBSZAM"), QStringLiteral("A0001x"));
+        ds->setValue(QStringLiteral("KOD_ID"), *kod);
+        ASSERT_OK(ds->post());
+        EXPECT_EQ(ds->currentRow(), 1);
+        EXPECT_EQ(ds->value(QStringLiteral("AVBSZAM")).toString(), QStringLiteral("A0001x"));
+        EXPECT_EQ(ds->value(QStringLiteral("KODNEV")).toString(), QStringLiteral("Kód"));
+        ds->fetchAll();
+        EXPECT_EQ(ds->rowCount(), 601);
+
+        // A refused post keeps the edit and every row.
+        ds->setBeforePost([](Dataset &) { return Status(Error{QStringLiteral("Nem.")}); });
+        ASSERT_TRUE(ds->first());
+        ASSERT_OK(ds->edit());
+        ds->setValue(QStringLiteral("NEV"), QStringLiteral("x"));
+        EXPECT_FALSE(ds->post().isOk());
+        ds->cancel();
+        EXPECT_EQ(ds->rowCount(), 601);
+    }
 }
 
 TEST_P(DatasetTest, RefreshFallsBackToTheLastRowWhenTheRowIsGone)
@@ -679,6 +698,22 @@ TEST_P(DatasetTest, PostSucceedsWhileAnotherDatasetHasUnreadRowsAndAnotherClient
     EXPECT_OK(big->readStatus());
     EXPECT_EQ(big->valueAt(499, big->fieldIndex(QStringLiteral("AVBSZAM"))).toString(), QStringLiteral("A0500"));
     EXPECT_EQ(other->scalar(QStringLiteral("select NEV from XT_KOD where ID=%1").arg(*id))->toString(), QStringLiteral("új"));
+
+    // The same when the dataset posting is the one with unread rows, for both ways of
+    // repositioning afterwards.
+    for (bool option : {true, false}) {
+        SCOPED_TRACE(option ? "setRefreshAfterPost" : "no refresh");
+        auto ds = tetel(1, 20);
+        ds->setRefreshAfterPost(option);
+        ASSERT_OK(ds->open());
+        ASSERT_OK(other->execute(QStringLiteral("insert into XT_KOD (NEV) values ('megint')")));
+        ASSERT_OK(ds->edit());
+        ds->setValue(QStringLiteral("MEGJ"), QStringLiteral("mentve"));
+        ASSERT_OK(ds->post());
+        EXPECT_EQ(ds->value(QStringLiteral("MEGJ")).toString(), QStringLiteral("mentve"));
+        ds->fetchAll();
+        EXPECT_EQ(ds->rowCount(), 500);
+    }
 }
 
 // --- Calculated and lookup fields, handlers --------------------------------------------------
