@@ -273,7 +273,7 @@ TEST(TemplateEngine, RepliesTakeTheRunOfTheToken)
     provider.tokens = {{"A", " két\nsor "}};
     const QByteArray xml = fillBody(paragraph, provider);
     EXPECT_TRUE(xml.contains(R"(<w:r><w:rPr><w:u w:val="single"/></w:rPr><w:t xml:space="preserve">x két</w:t><w:br/>)"
-                             R"(<w:t xml:space="preserve">sor y</w:t></w:r>)"))
+                             R"(<w:t>sor y</w:t></w:r>)"))
         << xml.toStdString();
 }
 
