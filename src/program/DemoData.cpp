@@ -22,7 +22,7 @@ struct DemoInstitution {
     const char *town;
     const char *address;
     int firm;
-    int form; // GFORMA
+    int form; // GFORMA: 21, 22 budget institutions, 23 business organisation
     int region;
     QList<Task> tasks;
     const char *contract4;  // SZERZSZ4
@@ -34,26 +34,26 @@ struct DemoInstitution {
 const QList<DemoInstitution> &handMade()
 {
     static const QList<DemoInstitution> list{
-        {"Kossuth Lajos Szakközépiskola", "1011", "Budapest", "Fő utca 12.", 1, 1, 1, {{1, 1}}, "DT-0012/2005", "", ""},
-        {"Petőfi Sándor Szakképző Iskola", "6720", "Szeged", "Tisza Lajos krt. 4.", 1, 1, 4, {{1, 1}, {1, 2}}, "DT-0107/2008", "", ""},
-        {"Gépész Kft.", "9021", "Győr", "Bajcsy-Zsilinszky út 30.", 1, 3, 2, {{1, 1}}, "SZFP-DT-044/2008", "", ""},
-        {"Vasút Szakképző Központ", "4025", "Debrecen", "Piac utca 51.", 1, 1, 5, {{2, 1}}, "", "SZFP-2-0031", ""},
-        {"Mezőgazdasági Szakiskola", "7400", "Kaposvár", "Füredi utca 2.", 1, 1, 3, {{2, 3}}, "", "", "MIN-31-0008"},
-        {"Építőipari Szakközépiskola", "3525", "Miskolc", "Széchenyi utca 16.", 1, 1, 5, {{2, 1}, {2, 3}}, "", "MOB-2-0102", "TAM-31-0201"},
-        {"Kereskedelmi és Vendéglátó Iskola", "8000", "Székesfehérvár", "Budai út 3.", 1, 1, 2, {{2, 2}}, "", "OTV-2-0077", ""},
-        {"Egészségügyi Szakképző", "7621", "Pécs", "Rákóczi út 8.", 1, 1, 3, {{2, 4}}, "", "TAMOP-2-0410", ""},
-        {"Informatikai Szakközépiskola", "1134", "Budapest", "Váci út 47.", 1, 1, 1, {{2, 5}}, "", "", ""},
-        {"Faipari Szakiskola", "9400", "Sopron", "Ady Endre utca 5.", 1, 1, 2, {{3, 1}}, "", "", ""},
-        {"Nyomdaipari Kft.", "2400", "Dunaújváros", "Vasmű út 10.", 1, 2, 2, {{4, 1}}, "", "", ""},
-        {"Új Intézmény feladat nélkül", "5000", "Szolnok", "Kossuth tér 1.", 1, 1, 4, {}, "", "", ""},
-        {"Vegyipari Szakközépiskola", "8200", "Veszprém", "Óváros tér 22.", 2, 1, 2, {{1, 1}}, "DT-0333/2005", "", ""},
-        {"Autószerelő Kft.", "6000", "Kecskemét", "Kiskőrösi út 18.", 2, 3, 4, {{1, 2}, {2, 1}}, "DT-0451/2008", "SZFP-2-0990", ""},
-        {"Ruhaipari Szakiskola", "3300", "Eger", "Dobó tér 6.", 2, 1, 5, {{2, 3}}, "", "", "MIN-31-0120"},
-        {"Villamosipari Szakközépiskola", "4400", "Nyíregyháza", "Széchenyi utca 28.", 2, 1, 5, {{1, 1}, {2, 2}}, "SZFP-DT-202/2005", "OTV-2-0341", ""},
-        {"Élelmiszeripari Zrt.", "5600", "Békéscsaba", "Andrássy út 9.", 2, 3, 4, {{1, 1}}, "DT-0560/2008", "", ""},
-        {"Turisztikai Szakképző", "8360", "Keszthely", "Kossuth Lajos utca 40.", 2, 1, 2, {{2, 1}, {2, 2}, {2, 3}}, "", "TAMOP-2-0555", "TAM-31-0556"},
-        {"Szociális Szakiskola", "9700", "Szombathely", "Fő tér 1.", 2, 1, 2, {{2, 4}, {4, 2}}, "", "SZFP-2-0600", ""},
-        {"Bányaipari Szakközépiskola", "2800", "Tatabánya", "Győri út 7.", 2, 1, 2, {{1, 2}}, "DT-0700/2005", "", ""},
+        {"Kossuth Lajos Szakközépiskola", "1011", "Budapest", "Fő utca 12.", 1, 21, 1, {{1, 1}}, "DT-0012/2005", "", ""},
+        {"Petőfi Sándor Szakképző Iskola", "6720", "Szeged", "Tisza Lajos krt. 4.", 1, 21, 4, {{1, 1}, {1, 2}}, "DT-0107/2008", "", ""},
+        {"Gépész Kft.", "9021", "Győr", "Bajcsy-Zsilinszky út 30.", 1, 23, 2, {{1, 1}}, "SZFP-DT-044/2008", "", ""},
+        {"Vasút Szakképző Központ", "4025", "Debrecen", "Piac utca 51.", 1, 21, 5, {{2, 1}}, "", "SZFP-2-0031", ""},
+        {"Mezőgazdasági Szakiskola", "7400", "Kaposvár", "Füredi utca 2.", 1, 21, 3, {{2, 3}}, "", "", "MIN-31-0008"},
+        {"Építőipari Szakközépiskola", "3525", "Miskolc", "Széchenyi utca 16.", 1, 21, 5, {{2, 1}, {2, 3}}, "", "MOB-2-0102", "TAM-31-0201"},
+        {"Kereskedelmi és Vendéglátó Iskola", "8000", "Székesfehérvár", "Budai út 3.", 1, 21, 2, {{2, 2}}, "", "OTV-2-0077", ""},
+        {"Egészségügyi Szakképző", "7621", "Pécs", "Rákóczi út 8.", 1, 21, 3, {{2, 4}}, "", "TAMOP-2-0410", ""},
+        {"Informatikai Szakközépiskola", "1134", "Budapest", "Váci út 47.", 1, 21, 1, {{2, 5}}, "", "", ""},
+        {"Faipari Szakiskola", "9400", "Sopron", "Ady Endre utca 5.", 1, 22, 2, {{3, 1}}, "", "", ""},
+        {"Nyomdaipari Kft.", "2400", "Dunaújváros", "Vasmű út 10.", 1, 23, 2, {{4, 1}}, "", "", ""},
+        {"Új Intézmény feladat nélkül", "5000", "Szolnok", "Kossuth tér 1.", 1, 21, 4, {}, "", "", ""},
+        {"Vegyipari Szakközépiskola", "8200", "Veszprém", "Óváros tér 22.", 2, 21, 2, {{1, 1}}, "DT-0333/2005", "", ""},
+        {"Autószerelő Kft.", "6000", "Kecskemét", "Kiskőrösi út 18.", 2, 23, 4, {{1, 2}, {2, 1}}, "DT-0451/2008", "SZFP-2-0990", ""},
+        {"Ruhaipari Szakiskola", "3300", "Eger", "Dobó tér 6.", 2, 21, 5, {{2, 3}}, "", "", "MIN-31-0120"},
+        {"Villamosipari Szakközépiskola", "4400", "Nyíregyháza", "Széchenyi utca 28.", 2, 21, 5, {{1, 1}, {2, 2}}, "SZFP-DT-202/2005", "OTV-2-0341", ""},
+        {"Élelmiszeripari Zrt.", "5600", "Békéscsaba", "Andrássy út 9.", 2, 23, 4, {{1, 1}}, "DT-0560/2008", "", ""},
+        {"Turisztikai Szakképző", "8360", "Keszthely", "Kossuth Lajos utca 40.", 2, 21, 2, {{2, 1}, {2, 2}, {2, 3}}, "", "TAMOP-2-0555", "TAM-31-0556"},
+        {"Szociális Szakiskola", "9700", "Szombathely", "Fő tér 1.", 2, 21, 2, {{2, 4}, {4, 2}}, "", "SZFP-2-0600", ""},
+        {"Bányaipari Szakközépiskola", "2800", "Tatabánya", "Győri út 7.", 2, 21, 2, {{1, 2}}, "DT-0700/2005", "", ""},
     };
     return list;
 }
@@ -89,11 +89,13 @@ Status DemoData::clear()
 Status DemoData::writeLookups()
 {
     auto insert = [&](const QString &table, const QVariantMap &values) { return m_database.insert(table, values).status(); };
-    const QList<QPair<QString, bool>> forms{{QStringLiteral("Költségvetési szerv (iskola)"), false},
-                                            {QStringLiteral("Betéti társaság"), true},
-                                            {QStringLiteral("Korlátolt felelősségű társaság"), true},
-                                            {QStringLiteral("Alapítvány"), false}};
-    int id = 1;
+    // 21 and 22 keep budget accounts (bookkeeping mode 3); 23 is a business organisation.
+    const QList<QPair<QString, bool>> forms{{QStringLiteral("Önállóan gazdálkodó költségvetési szerv"), false},
+                                            {QStringLiteral("Részben önállóan gazdálkodó költségvetési szerv"), false},
+                                            {QStringLiteral("Gazdasági társaság"), true},
+                                            {QStringLiteral("Alapítvány"), false},
+                                            {QStringLiteral("Egyéni vállalkozó"), true}};
+    int id = 21;
     for (const auto &[name, business] : forms)
         if (Status s = insert(QStringLiteral("GFORMA"), {{QStringLiteral("ID"), id++}, {QStringLiteral("NEV"), name}, {QStringLiteral("GT"), business ? 1 : 0}}); !s)
             return s;
@@ -185,16 +187,16 @@ Status DemoData::writeInstitutions(int count)
             {QStringLiteral("CIM"), QString::fromUtf8(p.address)},
             {QStringLiteral("ADOSZAM"), QStringLiteral("1%1%2-2-%3").arg(id % 10).arg(QStringLiteral("%1").arg(id * 7919 % 1000000, 6, 10, QLatin1Char('0'))).arg(10 + id % 40)},
             {QStringLiteral("TKVNEV"), QStringLiteral("Igazgató %1").arg(key)},
-            {QStringLiteral("TKVBEOSZTAS"), p.form == 1 ? QStringLiteral("igazgató") : QStringLiteral("ügyvezető")},
+            {QStringLiteral("TKVBEOSZTAS"), p.form != 23 ? QStringLiteral("igazgató") : QStringLiteral("ügyvezető")},
             {QStringLiteral("TKVTELEFON"), QStringLiteral("+36 30 555 %1").arg(key)},
             {QStringLiteral("EMAIL"), QStringLiteral("titkarsag%1@intezmeny.example").arg(key)},
             {QStringLiteral("TELEFON"), QStringLiteral("+36 1 555 %1").arg(key)},
             {QStringLiteral("CEG_ID"), p.firm},
             {QStringLiteral("GFORMA_ID"), p.form},
-            {QStringLiteral("KONYVVEZ_ID"), p.form == 1 ? 3 : 1},
+            {QStringLiteral("KONYVVEZ_ID"), p.form != 23 ? 3 : 1},
             {QStringLiteral("REGIO_ID"), p.region},
-            {QStringLiteral("AFAVJOG"), p.form == 1 ? 0 : 1},
-            {QStringLiteral("OMAZO"), p.form == 1 ? QStringLiteral("0%1").arg(30000 + id) : QString()},
+            {QStringLiteral("AFAVJOG"), p.form != 23 ? 0 : 1},
+            {QStringLiteral("OMAZO"), p.form != 23 ? QStringLiteral("0%1").arg(30000 + id) : QString()},
             {QStringLiteral("MIKROVALL"), 0},
             {QStringLiteral("SZERZSZ4"), QString::fromUtf8(p.contract4)},
             {QStringLiteral("SZERZSZ2"), QString::fromUtf8(p.contract2)},
