@@ -517,6 +517,9 @@ void DocumentFiller::open(pugi::xml_node element)
 void DocumentFiller::writeAndRemove(pugi::xml_node node)
 {
     node.print(*m_writer, "", outputFlags, pugi::encoding_utf8);
+    // Freed cells may come back at the same address as new ones (see m_noClosingToken).
+    if (!isParagraph(node))
+        ++m_removals;
     node.parent().remove_child(node);
 }
 
@@ -556,6 +559,7 @@ void DocumentFiller::flushBefore(pugi::xml_node paragraph)
             m_writer->write(end.data(), end.size());
             m_open.pop_back();
             m_root.remove_child(first);
+            ++m_removals;
             continue;
         }
         writeAndRemove(first);

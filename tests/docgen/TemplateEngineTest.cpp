@@ -124,6 +124,8 @@ INSTANTIATE_TEST_SUITE_P(
                  records({{"MR", 0}}), "előtte¶utána"},
         FillCase{"T keeps the header row", table({row({"Név", "Szám"}), row({"{T MR NEXT}{F MR.N}", "{F MR.N}!"})}),
                  records({{"MR", 2}}), "<tbl><tr>|Név|Szám</tr><tr>|n1|n1!</tr><tr>|n2|n2!</tr></tbl>"},
+        FillCase{"header row stays when the T row has no records", table({row({"Név"}), row({"{T MR NEXT}x"})}) + p({"y"}),
+                 records({{"MR", 0}}), "<tbl><tr>|Név</tr></tbl>¶y"},
         FillCase{"two T rows over one source list it twice",
                  table({row({"{T MR NEXT}{F MR.N}"}), row({"{T MR NEXT}b{F MR.N}"})}), records({{"MR", 2}}),
                  "<tbl><tr>|n1</tr><tr>|n2</tr><tr>|bn1</tr><tr>|bn2</tr></tbl>"},
