@@ -1,0 +1,111 @@
+#include "TestDatabase.h"
+#include "TestHelpers.h"
+
+#include <core/PasswordHash.h>
+#include <session/LoginController.h>
+#include <session/UserAdministration.h>
+
+using namespace zorvat;
+using namespace zorvat::session;
+
+namespace {
+
+class UserAdministrationTest : public test::DatabaseTest {
+protected:
+    QString storedPassword(const QString &login)
+    {
+        auto v = db().scalar(QStringLiteral("select LOGIN_PWD from FELHASZN where LOGINNEV=:L"), {{QStringLiteral("L"), login}});
+        return v ? v->toString() : QString();
+    }
+    bool canLogIn(const QString &login, const QString &password)
+    {
+        Session session;
+        LoginController c(db(), session);
+        if (!c.open())
+            return false;
+        return c.check(int(c.loginNames().indexOf(login)), password) == LoginController::Outcome::Accepted;
+    }
+};
+
+TEST_P(UserAdministrationTest, ANewUserGetsDefaultsAndCanLogInWithThePasswordSet)
+{
+    UserAdministration admin(db());
+    ASSERT_OK(admin.open());
+    ASSERT_OK(admin.startNew());
+    EXPECT_EQ(admin.users().value(QStringLiteral("JOG")).toInt(), 0);
+    EXPECT_TRUE(admin.users().value(QStringLiteral("ENGEDELYEZETT")).toBool());
+    EXPECT_FALSE(admin.users().value(QStringLiteral("TMODOSITO")).toBool());
+    admin.users().setValue(QStringLiteral("NEV"), QStringLiteral("Új Ellenőr"));
+    admin.users().setValue(QStringLiteral("LOGINNEV"), QStringLiteral("uj"));
+
+    // Both entries empty is refused for a new user.
+    Status s = admin.save(QString(), QString());
+    EXPECT_EQ(s.message(), UserAdministration::passwordRuleMessage());
+    EXPECT_EQ(admin.users().state(), db::DatasetState::Insert);
+
+    ASSERT_OK(admin.save(QStringLiteral("alma1"), QStringLiteral("alma1")));
+    EXPECT_EQ(admin.users().value(QStringLiteral("LOGINNEV")).toString(), QStringLiteral("uj"));
+    EXPECT_TRUE(PasswordHash::isHash(storedPassword(QStringLiteral("uj"))));
+    EXPECT_TRUE(canLogIn(QStringLiteral("uj"), QStringLiteral("alma1")));
+}
+
+struct PasswordCase {
+    const char *password;
+    const char *repeated;
+    bool accepted;
+};
+
+class PasswordRuleTest : public UserAdministrationTest {};
+
+TEST_P(PasswordRuleTest, FourToEightCharactersRepeatedExactly)
+{
+    const PasswordCase cases[] = {{"abc", "abc", false},     {"abcd", "abcd", true},         {"abcdefgh", "abcdefgh", true},
+                                  {"abcdefghi", "abcdefghi", false}, {"abcd", "abce", false}, {"Abcd", "abcd", false}};
+    for (const PasswordCase &c : cases) {
+        UserAdministration admin(db());
+        ASSERT_OK(admin.open());
+        ASSERT_OK(admin.startNew());
+        admin.users().setValue(QStringLiteral("NEV"), QStringLiteral("Teszt"));
+        admin.users().setValue(QStringLiteral("LOGINNEV"), QString::fromUtf8(c.password).left(8));
+        const Status s = admin.save(QString::fromUtf8(c.password), QString::fromUtf8(c.repeated));
+        EXPECT_EQ(s.isOk(), c.accepted) << c.password << " / " << c.repeated << ": " << s.message().toStdString();
+        if (!c.accepted)
+            EXPECT_EQ(s.message(), UserAdministration::passwordRuleMessage());
+    }
+}
+
+TEST_P(UserAdministrationTest, EditingWithEmptyEntriesKeepsTheStoredPassword)
+{
+    const QString hash = PasswordHash::hash(QStringLiteral("titok1"));
+    ASSERT_OK(db().insert(QStringLiteral("FELHASZN"), {{QStringLiteral("ID"), 4}, {QStringLiteral("NEV"), QStringLiteral("Régi")},
+                                                      {QStringLiteral("LOGINNEV"), QStringLiteral("regi")}, {QStringLiteral("LOGIN_PWD"), hash}}));
+    UserAdministration admin(db());
+    ASSERT_OK(admin.open());
+    ASSERT_OK(admin.startEdit());
+    EXPECT_FALSE(admin.users().value(QStringLiteral("TMODOSITO")).isNull()); // a missing flag becomes false
+    admin.users().setValue(QStringLiteral("NEV"), QStringLiteral("Régi Rezső"));
+    ASSERT_OK(admin.save(QString(), QString()));
+    EXPECT_EQ(storedPassword(QStringLiteral("regi")), hash);
+    EXPECT_TRUE(canLogIn(QStringLiteral("regi"), QStringLiteral("titok1")));
+
+    // One entry filled is a change and must follow the rule.
+    ASSERT_OK(admin.startEdit());
+    EXPECT_FALSE(admin.save(QStringLiteral("uj12"), QString()).isOk());
+    ASSERT_OK(admin.save(QStringLiteral("uj12"), QStringLiteral("uj12")));
+    EXPECT_TRUE(canLogIn(QStringLiteral("regi"), QStringLiteral("uj12")));
+}
+
+TEST_P(UserAdministrationTest, ANameIsRequired)
+{
+    UserAdministration admin(db());
+    ASSERT_OK(admin.open());
+    ASSERT_OK(admin.startNew());
+    const Status s = admin.save(QStringLiteral("abcd"), QStringLiteral("abcd"));
+    EXPECT_EQ(s.message(), QStringLiteral("Kötelező kitöltésű mező! (felhasználó megnevezése)"));
+    EXPECT_TRUE(admin.users().isEditing());
+}
+
+ZORVAT_INSTANTIATE_ENGINES(UserAdministrationTest);
+ZORVAT_INSTANTIATE_ENGINES(PasswordRuleTest);
+
+} // namespace
