@@ -362,18 +362,11 @@ void DocumentFiller::appendNestedCopy(pugi::xml_node row)
         table = table.parent();
     if (!table)
         return;
-    // The copy becomes a one-row table of the same look: nested at the start of the
-    // next row's first cell, or after the table when the row is its last one.
-    pugi::xml_node nested;
-    if (pugi::xml_node nextRow = row.next_sibling(m_names->tr.c_str())) {
-        if (pugi::xml_node cell = nextRow.child(m_names->tc.c_str())) {
-            pugi::xml_node properties = cell.child(m_names->tcPr.c_str());
-            nested = properties ? cell.insert_child_after(m_names->tbl.c_str(), properties)
-                                : cell.prepend_child(m_names->tbl.c_str());
-        }
-    }
-    if (!nested)
-        nested = table.parent().insert_child_after(m_names->tbl.c_str(), table);
+    // The copy becomes a one-row table of the same look right after the table. (A word
+    // processor pastes it into the next row; when that row is the template of a repeated
+    // row, every further record would copy all earlier copies again: the document would
+    // double with each record.)
+    pugi::xml_node nested = table.parent().insert_child_after(m_names->tbl.c_str(), table);
     if (pugi::xml_node properties = table.child(m_names->tblPr.c_str()))
         nested.append_copy(properties);
     if (pugi::xml_node grid = table.child(m_names->tblGrid.c_str()))

@@ -20,7 +20,7 @@ class TemplateDataProvider;
 /// | {NAME}                 | replaced by tokenValue("NAME")                                    |
 /// | {F query.FIELD}        | replaced by fieldValue("query.FIELD")                             |
 /// | {T query NEXT} in a row| the row repeats while rowCommand("query", "NEXT") answers true   |
-/// | {t query NEXT} in a row| as T, each further record in a nested table after the row         |
+/// | {t query NEXT} in a row| as T, each further record in a one-row table after the table       |
 /// | {P query NEXT}         | the paragraph repeats likewise (T and t outside a table do too)   |
 /// | {D cond} ... {D END}   | the block goes when condition("cond") is true                     |
 /// | {B }                   | a page break                                                      |
