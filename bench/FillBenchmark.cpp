@@ -3,7 +3,8 @@
 //
 //   bench_docgen_fill                          runs the benchmarks (10 000 and 100 000 rows)
 //   bench_docgen_fill --make-fixture DIR ROWS  writes DIR/sablon.docx and DIR/adatok.json
-//                                              for measuring a whole fill process
+//                                              for measuring a whole process:
+//   /usr/bin/time -v zorvat-cli fill DIR/sablon.docx --data DIR/adatok.json --out DIR/ki.docx
 #include <docgen/DocxPackage.h>
 #include <docgen/JsonDataProvider.h>
 #include <docgen/TemplateEngine.h>
