@@ -1,21 +1,47 @@
 #include "MainWindow.h"
 
+#include "InstitutionListWindow.h"
+#include "LoginDialog.h"
+#include "MasterDataDialog.h"
+#include "UsersWindow.h"
+
+#include <core/Version.h>
 #include <db/GlobalData.h>
+#include <session/LoginController.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace zorvat::app {
 
-MainWindow::MainWindow(db::GlobalData &global, QWidget *parent) : QMainWindow(parent), m_global(global)
+namespace {
+const QString notYetAvailable = QStringLiteral("Ez a funkció még nem érhető el.");
+}
+
+MainWindow::MainWindow(db::GlobalData &global, SchemeModules &modules, QWidget *parent)
+    : QMainWindow(parent), m_global(global), m_modules(modules)
 {
     setWindowTitle(QApplication::applicationName());
-    resize(900, 600);
+    resize(960, 640);
     buildLabels();
+    registerSharedCommands();
     buildMenus();
+}
+
+MainWindow::~MainWindow()
+{
+    for (db::SchemeDataModule *module : m_modules.all()) {
+        if (!module)
+            continue;
+        module->closeIntezm();
+        module->closeForInstitution();
+    }
+    m_global.closeUserTables();
 }
 
 QString MainWindow::versionLabelText(const QString &versionText, const QString &databaseName, bool *warn)
@@ -30,16 +56,19 @@ void MainWindow::buildLabels()
 {
     auto *central = new QWidget(this);
     auto *layout = new QVBoxLayout(central);
+    layout->setContentsMargins(16, 8, 16, 8);
     layout->addWidget(new QLabel(QString(), central));
     m_lbFeladat = new QLabel(central);
+    m_lbFeladat->setObjectName(QStringLiteral("lbFeladat"));
     m_lbFeladat->setWordWrap(true);
     layout->addWidget(m_lbFeladat);
 
     m_lbIntezmeny = new QLabel(central);
+    m_lbIntezmeny->setObjectName(QStringLiteral("lbIntezmeny"));
     m_lbIntezmeny->setAlignment(Qt::AlignCenter);
     m_lbIntezmeny->setWordWrap(true);
     QFont big = m_lbIntezmeny->font();
-    big.setPointSize(20);
+    big.setPointSize(22);
     big.setBold(true);
     m_lbIntezmeny->setFont(big);
     m_lbIntezmeny->setStyleSheet(QStringLiteral("color: navy;"));
@@ -48,6 +77,7 @@ void MainWindow::buildLabels()
     layout->addWidget(new QLabel(QString(), central));
     bool warn = false;
     m_lbVersion = new QLabel(versionLabelText(m_global.session().versionText, m_global.database().config().databaseName, &warn), central);
+    m_lbVersion->setObjectName(QStringLiteral("lbVersion"));
     m_lbVersion->setAlignment(Qt::AlignRight);
     QFont bold = m_lbVersion->font();
     bold.setBold(true);
@@ -57,6 +87,7 @@ void MainWindow::buildLabels()
     layout->addWidget(m_lbVersion);
 
     m_lbFelhaszn = new QLabel(central);
+    m_lbFelhaszn->setObjectName(QStringLiteral("lbFelhaszn"));
     m_lbFelhaszn->setFont(bold);
     layout->addWidget(m_lbFelhaszn);
     setCentralWidget(central);
@@ -64,20 +95,278 @@ void MainWindow::buildLabels()
 
 void MainWindow::buildMenus()
 {
-    QMenu *select = menuBar()->addMenu(QStringLiteral("&Kiválasztás"));
-    select->addAction(QStringLiteral("Egy intézmény kiválasztása"));
-    menuBar()->addMenu(QStringLiteral("Összesítés"));
-    QMenu *service = menuBar()->addMenu(QStringLiteral("Szerviz"));
-    service->addAction(QStringLiteral("Egyéb"), this, &MainWindow::showAbout);
-    service->addSeparator();
-    QAction *quit = service->addAction(QStringLiteral("Kilép"), this, &QWidget::close);
-    quit->setShortcut(QKeySequence(Qt::ALT | Qt::Key_X));
+    for (const MenuItem &top : mainMenuTree()) {
+        if (top.children.isEmpty()) {
+            QAction *action = addItem(nullptr, top);
+            menuBar()->addAction(action);
+            continue;
+        }
+        QMenu *menu = menuBar()->addMenu(top.caption);
+        menu->setToolTipsVisible(true);
+        if (!top.name.isEmpty()) {
+            m_namedMenus.insert(top.name, menu);
+            menu->menuAction()->setObjectName(top.name);
+        }
+        if (top.hidden) {
+            menu->menuAction()->setVisible(false);
+            menu->menuAction()->setEnabled(false);
+        }
+        addItems(menu, top.children);
+    }
+    refreshCommandStates();
+}
+
+void MainWindow::addItems(QMenu *menu, const QList<MenuItem> &items)
+{
+    for (const MenuItem &item : items) {
+        if (item.hidden)
+            continue;
+        if (item.separator) {
+            menu->addSeparator();
+        } else if (!item.children.isEmpty()) {
+            QMenu *sub = menu->addMenu(item.caption);
+            sub->setToolTipsVisible(true);
+            addItems(sub, item.children);
+        } else {
+            menu->addAction(addItem(menu, item));
+        }
+    }
+}
+
+QAction *MainWindow::addItem(QMenu *menu, const MenuItem &item)
+{
+    auto *action = new QAction(item.caption, menu ? static_cast<QObject *>(menu) : static_cast<QObject *>(this));
+    if (!item.name.isEmpty()) {
+        action->setObjectName(item.name);
+        m_namedActions.insert(item.name, action);
+    }
+    if (item.command == commands::quit)
+        action->setShortcut(QKeySequence(Qt::ALT | Qt::Key_X));
+    if (!item.command.isEmpty()) {
+        connect(action, &QAction::triggered, this, [this, item] {
+            QString caption = item.caption;
+            runCommand(item.command, item.tag, caption.remove(QLatin1Char('&')));
+        });
+        m_commandActions << qMakePair(action, item);
+    }
+    return action;
+}
+
+QAction *MainWindow::actionFor(const QString &command, int tag) const
+{
+    for (const auto &[action, item] : m_commandActions)
+        if (item.command == command && item.tag == tag)
+            return action;
+    return nullptr;
+}
+
+void MainWindow::refreshCommandStates()
+{
+    for (const auto &[action, item] : m_commandActions) {
+        const bool available = m_commands.has(item.command);
+        action->setEnabled(available);
+        action->setToolTip(available ? QString() : notYetAvailable);
+    }
+    // Supervisor-only and selection-dependent items.
+    if (QAction *users = m_namedActions.value(menus::users))
+        users->setEnabled(m_commands.has(commands::users) && m_loginDone && (m_global.session().user.right % 2) == 1);
+    const auto setIf = [this](const QString &command, int tag, bool enabled) {
+        if (QAction *a = actionFor(command, tag))
+            a->setEnabled(a->isEnabled() && enabled);
+    };
+    setIf(commands::p2Notes, 1, m_selection.program2NotesEnabled);
+    for (const QString &c : {commands::p2AccreditedPartners, commands::p2AccreditedProgrammes, commands::p2Participants,
+                             commands::p2Subjects, commands::p2Languages})
+        setIf(c, 1, m_selection.program2AccreditedItemsEnabled);
+}
+
+void MainWindow::runCommand(const QString &command, int tag, const QString &caption)
+{
+    if (!m_commands.has(command)) {
+        m_global.dialogs().showInformation(notYetAvailable);
+        return;
+    }
+    m_commands.run(command, CommandContext{this, tag, caption});
+}
+
+void MainWindow::registerSharedCommands()
+{
+    m_commands.add(commands::selectInstitution, [this](const CommandContext &) { openInstitutionList(); });
+    m_commands.add(commands::masterData, [this](const CommandContext &) { openMasterData(); });
+    m_commands.add(commands::users, [this](const CommandContext &) { openUsers(); });
+    m_commands.add(commands::about, [this](const CommandContext &) { showAbout(); });
+    m_commands.add(commands::quit, [this](const CommandContext &) { close(); });
+}
+
+void MainWindow::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (m_activatedOnce)
+        return;
+    m_activatedOnce = true;
+    // The login runs once the window is on screen.
+    QTimer::singleShot(0, this, [this] {
+        if (!m_global.isConnected() || !runLogin()) {
+            close();
+            return;
+        }
+        applyLogin();
+    });
+}
+
+bool MainWindow::runLogin()
+{
+    session::LoginController controller(m_global.database(), m_global.session());
+    if (Status s = controller.open(); !s) {
+        m_global.dialogs().showError(s.message());
+        return false;
+    }
+    LoginDialog dialog(controller, this);
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    if (accepted && !controller.upgradeStatus())
+        m_global.dialogs().showError(controller.upgradeStatus().message());
+    return accepted && m_global.session().user.id > 0;
+}
+
+void MainWindow::applyLogin()
+{
+    m_loginDone = true;
+    if (m_global.session().showLast)
+        reselectLastInstitution();
+    if (Status s = m_global.locateCurrentUser(); !s)
+        m_global.dialogs().showError(s.message());
+    const QString user = m_global.tblFelhaszn().isOpen() ? m_global.tblFelhaszn().value(QStringLiteral("NEV")).toString() : QString();
+    const QString firm = m_global.tblCeg().isOpen() ? m_global.tblCeg().value(QStringLiteral("NEV")).toString() : QString();
+    m_lbFelhaszn->setText(user + QStringLiteral(" (") + firm + QLatin1Char(')'));
+    refreshCommandStates();
+}
+
+void MainWindow::reselectLastInstitution()
+{
+    Session &session = m_global.session();
+    if (session.institutionId < 0)
+        return;
+    auto selection = session::reselectInstitution(m_global.database(), m_global.folder(), session.institutionId);
+    if (!selection || selection->institutionId < 0) {
+        session.institutionId = -1;
+        applySelection(session::InstitutionSelection::none());
+        return;
+    }
+    selectInstitution(selection->institutionId, QString()); // name comes from the row
+}
+
+void MainWindow::selectInstitution(int institutionId, const QString &name)
+{
+    Session &session = m_global.session();
+    session.setInstitution(institutionId);
+    if (Status s = m_global.positionIntezm(); !s) {
+        m_global.dialogs().showError(s.message());
+        return;
+    }
+    const QString institutionName = name.isEmpty() ? m_global.tblIntezm().value(QStringLiteral("NEV")).toString() : name;
+
+    // Every scheme menu is withdrawn and every scheme module closed first.
+    applySelection(session::InstitutionSelection::none());
+    for (db::SchemeDataModule *module : m_modules.all()) {
+        module->closeIntezm();
+        module->closeForInstitution();
+    }
+    auto selection = session::selectInstitution(m_global.database(), m_global.folder(), institutionId, institutionName);
+    if (!selection) {
+        m_global.dialogs().showError(selection.message());
+        return;
+    }
+    session.flags = selection->flags;
+    session.picturesDir = selection->picturesDir;
+    session.documentsDir = selection->documentsDir;
+    if (selection->createDocumentsDir)
+        QDir().mkpath(selection->documentsDir);
+
+    const std::pair<bool, db::SchemeDataModule *> toOpen[] = {
+        {selection->openProgram1Volt, m_modules.program1Volt.get()},
+        {selection->openProgram2, m_modules.program2.get()},
+        {selection->openProgram3, m_modules.program3.get()},
+        {selection->openProgram1, m_modules.program1.get()}};
+    for (const auto &[open, module] : toOpen) {
+        if (!open)
+            continue;
+        Status s = module->reopenIntezm(institutionId);
+        if (s)
+            s = module->openForInstitution(institutionId);
+        if (!s)
+            m_global.dialogs().showError(s.message());
+    }
+    applySelection(*selection);
+}
+
+void MainWindow::applySelection(const session::InstitutionSelection &selection)
+{
+    m_selection = selection;
+    m_lbIntezmeny->setText(selection.institutionId < 0 ? QString() : selection.institutionLabel);
+    m_lbFeladat->setText(selection.taskText);
+    setSchemeMenu(menus::program1, selection.program1);
+    setSchemeMenu(menus::program21, selection.program2);
+    setSchemeMenu(menus::program22, selection.program23);
+    setSchemeMenu(menus::program3, selection.program3);
+    setSchemeMenu(menus::program1Volt, selection.program1Volt);
+    refreshCommandStates();
+}
+
+void MainWindow::setSchemeMenu(const QString &name, const session::SchemeMenu &state)
+{
+    QMenu *menu = m_namedMenus.value(name);
+    if (!menu)
+        return;
+    menu->menuAction()->setText(state.caption);
+    menu->menuAction()->setVisible(state.visible);
+    menu->menuAction()->setEnabled(state.enabled);
+}
+
+void MainWindow::openInstitutionList()
+{
+    const int firmId = m_global.tblCeg().isOpen() ? m_global.tblCeg().value(QStringLiteral("ID")).toInt() : -1;
+    InstitutionListWindow window(m_global, firmId, [this] { openMasterData(); }, this);
+    if (Status s = window.prepare(); !s) {
+        m_global.dialogs().showError(s.message());
+        return;
+    }
+    if (window.exec() == QDialog::Accepted)
+        selectInstitution(m_global.session().institutionId, window.chosenName());
+}
+
+void MainWindow::openMasterData()
+{
+    if (!m_global.tblIntezm().isOpen()) {
+        m_global.dialogs().showError(QStringLiteral("Előbb válasszon intézményt!"));
+        return;
+    }
+    MasterDataDialog dialog(m_global, m_modules, this);
+    if (Status s = dialog.prepare(); !s) {
+        m_global.dialogs().showError(s.message());
+        return;
+    }
+    if (dialog.exec() == QDialog::Accepted && m_selection.institutionId > 0)
+        m_lbIntezmeny->setText(m_global.tblIntezm().value(QStringLiteral("NEV")).toString() + QStringLiteral(" - (")
+                               + m_selection.institutionKey + QLatin1Char(')'));
+}
+
+void MainWindow::openUsers()
+{
+    UsersWindow window(m_global, this);
+    if (Status s = window.prepare(); !s) {
+        m_global.dialogs().showError(s.message());
+        return;
+    }
+    window.exec();
 }
 
 void MainWindow::showAbout()
 {
-    QMessageBox::about(this, QStringLiteral("Névjegy"),
-                       QStringLiteral("<b>Zorvat 2011</b><br>Nadirka Kft.<br>%1").arg(m_global.session().versionText));
+    QMessageBox box(this);
+    box.setWindowTitle(QStringLiteral("Névjegy"));
+    box.setText(QStringLiteral("<b>Zorvat 2011</b><br>Nadirka Kft.<br>%1").arg(m_global.session().versionText));
+    box.addButton(QStringLiteral("Ok"), QMessageBox::AcceptRole);
+    box.exec();
 }
 
 } // namespace zorvat::app

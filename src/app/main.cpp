@@ -26,9 +26,16 @@ int main(int argc, char **argv)
         return 1;
     }
 
+    // The per-scheme data modules: created after the global one, destroyed before it.
+    zorvat::app::SchemeModules modules;
+    modules.program1Volt = std::make_unique<zorvat::db::SchemeDataModule>(global->database(), dialogs);
+    modules.program2 = std::make_unique<zorvat::db::SchemeDataModule>(global->database(), dialogs);
+    modules.program3 = std::make_unique<zorvat::db::SchemeDataModule>(global->database(), dialogs);
+    modules.program1 = std::make_unique<zorvat::db::SchemeDataModule>(global->database(), dialogs);
+
     int result = 0;
     {
-        zorvat::app::MainWindow window(*global);
+        zorvat::app::MainWindow window(*global, modules);
         dialogs.setParentWidget(&window);
         window.show();
         // For the start-up benchmark: end as soon as the window has been shown.
@@ -37,6 +44,7 @@ int main(int argc, char **argv)
         result = app.exec();
         dialogs.setParentWidget(nullptr);
     }
+    modules = {};
     global.reset(); // settings are written last
     return result;
 }

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QString>
+#include <QHash>
+#include <functional>
+
+class QWidget;
+
+namespace zorvat::app {
+
+/// The command ids of the menu items. A scheme registers a handler for each command it
+/// builds; an item whose command has no handler is shown disabled.
+namespace commands {
+// Shared
+inline const QString selectInstitution = QStringLiteral("kivalasztas");
+inline const QString masterData = QStringLiteral("intezmenyAdatok");
+inline const QString users = QStringLiteral("felhasznalok");
+inline const QString about = QStringLiteral("nevjegy");
+inline const QString quit = QStringLiteral("kilep");
+inline const QString backup = QStringLiteral("adatbazisMentes");
+inline const QString expertRegister = QStringLiteral("szakertoiNevjegyzek");
+inline const QString summary = QStringLiteral("osszegzes"); // tag: 1, 3, 21, 22
+// Program #1
+inline const QString p1SupplementaryData = QStringLiteral("p1.kiegeszitoAdatok");
+inline const QString p1Statement = QStringLiteral("p1.nyilatkozat");
+inline const QString p1HeadcountI = QStringLiteral("p1.letszamI");
+inline const QString p1HeadcountII = QStringLiteral("p1.letszamII");
+inline const QString p1AssetInspection = QStringLiteral("p1.eszkozEllenorzes"); // tag 1: office
+inline const QString p1WorkingPaper = QStringLiteral("p1.munkapapir");
+inline const QString p1InspectionReport = QStringLiteral("p1.jegyzokonyv");
+inline const QString p1Qualifications = QStringLiteral("p1.okj");
+inline const QString p1TradeGroups = QStringLiteral("p1.szakmacsoport");
+inline const QString p1SiteChange = QStringLiteral("p1.helyszinValtozas");
+// Program #2 and (2.3): tag = scheme mode
+inline const QString p2SupplementaryData = QStringLiteral("p2.kiegeszitoAdatok");
+inline const QString p2Statement = QStringLiteral("p2.nyilatkozat");
+inline const QString p2Persons = QStringLiteral("p2.szemelyek");
+inline const QString p2Training = QStringLiteral("p2.kepzes");
+inline const QString p2Settlement = QStringLiteral("p2.elszamolas");
+inline const QString p2Partners = QStringLiteral("p2.partnerek");
+inline const QString p2Programmes = QStringLiteral("p2.programok");
+inline const QString p2Goals = QStringLiteral("p2.fejlesztesiCelok");
+inline const QString p2Participants = QStringLiteral("p2.resztvevok");
+inline const QString p2Subjects = QStringLiteral("p2.tantargyak");
+inline const QString p2Languages = QStringLiteral("p2.nyelvek");
+inline const QString p2InspectionReport = QStringLiteral("p2.jegyzokonyv");
+inline const QString p2Notes = QStringLiteral("p2.feljegyzesek");
+inline const QString p2AccreditedPartners = QStringLiteral("p2.akkrPartnerek");
+inline const QString p2AccreditedProgrammes = QStringLiteral("p2.akkrProgramok");
+} // namespace commands
+
+/// What a command receives.
+struct CommandContext {
+    QWidget *owner = nullptr;
+    int tag = 0;
+    QString caption;
+};
+
+/// Command id → handler. Each handler follows one pattern: create its window owned by
+/// the main window, prepare it, show it modally, free it.
+class CommandRegistry {
+public:
+    using Handler = std::function<void(const CommandContext &)>;
+    void add(const QString &command, Handler handler) { m_handlers.insert(command, std::move(handler)); }
+    bool has(const QString &command) const { return m_handlers.contains(command); }
+    void run(const QString &command, const CommandContext &context) const
+    {
+        if (auto it = m_handlers.constFind(command); it != m_handlers.constEnd())
+            it.value()(context);
+    }
+
+private:
+    QHash<QString, Handler> m_handlers;
+};
+
+} // namespace zorvat::app
