@@ -7,6 +7,9 @@
 #include <db/GlobalData.h>
 #include <program/DemoData.h>
 #include <program/ProgramCatalog.h>
+#include <session/UserAdministration.h>
+
+#include <QTextStream>
 
 #include <cstdio>
 
@@ -64,6 +67,88 @@ int demoCommand(const QStringList &arguments, const ProgramFolder &folder)
     });
 }
 
+/// A password read from the first line of standard input (never from the command line,
+/// where other users of the machine could see it).
+QString readPassword()
+{
+    QTextStream in(stdin);
+    return in.readLine();
+}
+
+Status locateUser(session::UserAdministration &admin, const QString &login)
+{
+    if (Status s = admin.open(); !s)
+        return s;
+    if (!admin.users().locate(QStringLiteral("LOGINNEV"), login))
+        return Error{QStringLiteral("Nincs ilyen felhasználó: %1").arg(login)};
+    return Status::ok();
+}
+
+int usersCommand(const QStringList &arguments, const ProgramFolder &folder)
+{
+    const QString action = arguments.value(0);
+    const QString login = arguments.value(1);
+    return withStartedProgram(folder, [&](db::GlobalData &global) {
+        session::UserAdministration admin(global.database());
+        if (action == QLatin1String("list") || action.isEmpty()) {
+            if (Status s = admin.open(); !s)
+                return fail(s.message());
+            db::Dataset &u = admin.users();
+            u.fetchAll();
+            printOut(QStringLiteral("ID\tLOGIN\tNÉV\tJOG\tENGEDÉLYEZETT\tCÉG"));
+            for (bool more = u.first(); more; more = u.next())
+                printOut(QStringLiteral("%1\t%2\t%3\t%4\t%5\t%6")
+                             .arg(u.value(QStringLiteral("ID")).toInt())
+                             .arg(u.value(QStringLiteral("LOGINNEV")).toString(), u.value(QStringLiteral("NEV")).toString(),
+                                  u.value(QStringLiteral("JOG")).toInt() == 1 ? QStringLiteral("supervisor") : QStringLiteral("operátor"),
+                                  u.value(QStringLiteral("ENGEDELYEZETT")).toBool() ? QStringLiteral("igen") : QStringLiteral("nem"))
+                             .arg(u.value(QStringLiteral("CEG_ID")).toString()));
+            return 0;
+        }
+        if (login.isEmpty())
+            return fail(usageText());
+        if (action == QLatin1String("add")) {
+            if (Status s = admin.open(); !s)
+                return fail(s.message());
+            if (admin.users().locate(QStringLiteral("LOGINNEV"), login))
+                return fail(QStringLiteral("Már van ilyen felhasználó: %1").arg(login));
+            if (login.size() > 8)
+                return fail(QStringLiteral("A login név legfeljebb 8 karakter."));
+            if (Status s = admin.startNew(); !s)
+                return fail(s.message());
+            db::Dataset &u = admin.users();
+            u.setValue(QStringLiteral("LOGINNEV"), login);
+            u.setValue(QStringLiteral("NEV"), option(arguments, QStringLiteral("--name")));
+            u.setValue(QStringLiteral("JOG"), arguments.contains(QStringLiteral("--supervisor")) ? 1 : 0);
+            u.setValue(QStringLiteral("TMODOSITO"), arguments.contains(QStringLiteral("--master-data")));
+            const QString firm = option(arguments, QStringLiteral("--firm"));
+            if (!firm.isEmpty())
+                u.setValue(QStringLiteral("CEG_ID"), firm.toInt());
+            const QString password = readPassword();
+            if (Status s = admin.save(password, password); !s)
+                return fail(s.message());
+            printOut(QStringLiteral("Felhasználó felvéve: %1").arg(login));
+            return 0;
+        }
+        if (Status s = locateUser(admin, login); !s)
+            return fail(s.message());
+        if (Status s = admin.startEdit(); !s)
+            return fail(s.message());
+        QString password;
+        if (action == QLatin1String("set-password"))
+            password = readPassword();
+        else if (action == QLatin1String("enable") || action == QLatin1String("disable"))
+            admin.users().setValue(QStringLiteral("ENGEDELYEZETT"), action == QLatin1String("enable"));
+        else
+            return fail(usageText());
+        // Without a new password the stored one stays.
+        if (Status s = admin.save(password, password); !s)
+            return fail(s.message());
+        printOut(QStringLiteral("Felhasználó módosítva: %1").arg(login));
+        return 0;
+    });
+}
+
 } // namespace
 
 QString usageText()
@@ -75,6 +160,11 @@ QString usageText()
         "  --version                      a program változata\n"
         "  init                           a program mappájának és adatbázisának előkészítése\n"
         "  demo [--institutions N]        bemutató adatok írása (minden sort lecserél)\n"
+        "  users [list]                   a felhasználók listája\n"
+        "  users add LOGIN --name NÉV [--supervisor] [--master-data] [--firm CÉG_ID]\n"
+        "                                 új felhasználó; a jelszót a szabványos bemenet első sora adja\n"
+        "  users set-password LOGIN       új jelszó a szabványos bemenetről (4-8 karakter)\n"
+        "  users enable|disable LOGIN     engedélyezés, tiltás\n"
         "  fill SABLON.docx --data ADAT.json --out KIMENET.docx\n"
         "                                 sablon kitöltése JSON adatokból (sablonok kipróbálásához)\n"
         "\n"
@@ -91,6 +181,8 @@ int run(const QString &command, const QStringList &arguments, const ProgramFolde
         return initCommand(folder);
     if (command == QLatin1String("demo"))
         return demoCommand(arguments, folder);
+    if (command == QLatin1String("users"))
+        return usersCommand(arguments, folder);
     if (command == QLatin1String("fill"))
         return runFillCommand(arguments);
     return fail(QStringLiteral("Ismeretlen parancs: %1\n\n%2").arg(command, usageText()));
