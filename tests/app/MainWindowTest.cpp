@@ -1,0 +1,133 @@
+#include "RecordingDialogs.h"
+#include "TempFolder.h"
+#include "TestHelpers.h"
+
+#include <app/LoginDialog.h>
+#include <app/MainWindow.h>
+#include <db/GlobalData.h>
+#include <program/DemoData.h>
+#include <program/ProgramCatalog.h>
+#include <session/LoginController.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTest>
+
+using namespace zorvat;
+using namespace zorvat::app;
+
+namespace {
+
+TEST(VersionLabelTest, AnotherDatabaseNameIsShownInFrontInRed)
+{
+    bool warn = true;
+    EXPECT_EQ(MainWindow::versionLabelText(QStringLiteral("v1.0.0"), QStringLiteral("ZRV2011"), &warn), QStringLiteral("v1.0.0 "));
+    EXPECT_FALSE(warn);
+    EXPECT_EQ(MainWindow::versionLabelText(QStringLiteral("v1.0.0"), QStringLiteral("zrv2011"), &warn), QStringLiteral("zrv2011 v1.0.0 "));
+    EXPECT_TRUE(warn);
+}
+
+/// A started program on demo data, with the main window not shown (no login runs).
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        global = std::make_unique<db::GlobalData>(ProgramFolder(home.path()), dialogs, program::programCatalog());
+        ASSERT_OK(global->start());
+        ASSERT_OK(program::DemoData(global->database()).write(20));
+        for (auto *slot : {&modules.program1Volt, &modules.program2, &modules.program3, &modules.program1})
+            *slot = std::make_unique<db::SchemeDataModule>(global->database(), dialogs);
+        window = std::make_unique<MainWindow>(*global, modules);
+    }
+    void TearDown() override
+    {
+        window.reset();
+        modules = {};
+        global.reset();
+    }
+    bool visible(const QString &menu) { return window->schemeMenu(menu)->menuAction()->isVisible(); }
+
+    test::TempFolder home;
+    test::RecordingDialogs dialogs;
+    std::unique_ptr<db::GlobalData> global;
+    SchemeModules modules;
+    std::unique_ptr<MainWindow> window;
+};
+
+TEST_F(MainWindowTest, SchemeMenusAreHiddenUntilAnInstitutionIsChosen)
+{
+    for (const QString &m : {menus::program1, menus::program21, menus::program22, menus::program3, menus::program1Volt})
+        EXPECT_FALSE(visible(m)) << m.toStdString();
+    window->selectInstitution(2, QStringLiteral("Petőfi Sándor Szakképző Iskola"));
+    EXPECT_TRUE(visible(menus::program1));
+    EXPECT_EQ(window->schemeMenu(menus::program1)->menuAction()->text(), QStringLiteral("Program #1 (1.2)"));
+    EXPECT_FALSE(visible(menus::program21));
+    EXPECT_EQ(window->findChild<QLabel *>(QStringLiteral("lbIntezmeny"))->text(), QStringLiteral("Petőfi Sándor Szakképző Iskola - (002)"));
+    EXPECT_TRUE(modules.program1->qryIntezm().isOpen());
+    EXPECT_FALSE(modules.program2->qryIntezm().isOpen());
+
+    // The next choice withdraws the previous menus first.
+    window->selectInstitution(6, QStringLiteral("Építőipari Szakközépiskola"));
+    EXPECT_FALSE(visible(menus::program1));
+    EXPECT_TRUE(visible(menus::program21));
+    EXPECT_TRUE(visible(menus::program22));
+    EXPECT_FALSE(modules.program1->qryIntezm().isOpen());
+    EXPECT_TRUE(global->session().flags.isMOB2);
+    // MOB contracts: the notes and the accredited lists of Program #2 are not offered.
+    ASSERT_NE(window->actionFor(commands::p2Notes, 1), nullptr);
+    EXPECT_FALSE(window->actionFor(commands::p2Notes, 1)->isEnabled());
+}
+
+TEST_F(MainWindowTest, ShowLastReselectsEvenAnotherFirmsInstitution)
+{
+    global->session().user.id = 3; // a user of the second firm
+    global->session().setInstitution(1); // the first firm's institution
+    window->reselectLastInstitution();
+    EXPECT_EQ(global->session().institutionId, 1);
+    EXPECT_TRUE(visible(menus::program1));
+
+    global->session().setInstitution(999);
+    window->reselectLastInstitution();
+    EXPECT_EQ(global->session().institutionId, -1);
+    EXPECT_FALSE(visible(menus::program1));
+}
+
+TEST_F(MainWindowTest, CommandsWithoutAWindowAreDisabledWithATip)
+{
+    QAction *statement = window->actionFor(commands::p1Statement);
+    ASSERT_NE(statement, nullptr);
+    EXPECT_FALSE(statement->isEnabled());
+    EXPECT_FALSE(statement->toolTip().isEmpty());
+    window->commands().add(commands::p1Statement, [](const CommandContext &) {});
+    window->refreshCommandStates();
+    EXPECT_TRUE(statement->isEnabled());
+}
+
+TEST_F(MainWindowTest, LoginDialogAcceptsOnlyTheRightPassword)
+{
+    session::LoginController controller(global->database(), global->session());
+    ASSERT_OK(controller.open());
+    {
+        LoginDialog dialog(controller);
+        dialog.show();
+        dialog.nameBox()->setCurrentIndex(int(controller.loginNames().indexOf(QStringLiteral("kovacs"))));
+        QTest::keyClicks(dialog.passwordEdit(), QStringLiteral("rossz"));
+        QTest::keyClick(dialog.passwordEdit(), Qt::Key_Return);
+        EXPECT_FALSE(dialog.isVisible()); // closed as Cancel, no message
+        EXPECT_EQ(dialog.result(), QDialog::Rejected);
+        EXPECT_EQ(global->session().user.id, -1);
+    }
+    LoginDialog dialog(controller);
+    dialog.show();
+    dialog.nameBox()->setCurrentIndex(int(controller.loginNames().indexOf(QStringLiteral("kovacs"))));
+    QTest::keyClicks(dialog.passwordEdit(), QStringLiteral("kovacs12"));
+    QTest::keyClick(dialog.passwordEdit(), Qt::Key_Return);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(global->session().user.loginName, QStringLiteral("kovacs"));
+    EXPECT_TRUE(dialogs.errors.isEmpty());
+}
+
+} // namespace
