@@ -9,6 +9,8 @@
 #include <db/Dataset.h>
 #include <db/SchemaCatalog.h>
 #include <db/SchemaManager.h>
+#include <db/SchemeDataModule.h>
+#include <core/UserDialogs.h>
 
 #include <QCoreApplication>
 #include <QSqlQuery>
@@ -228,6 +230,27 @@ void BM_PostAndReposition(benchmark::State &state)
     }
 }
 BENCHMARK(BM_PostAndReposition)->Arg(kRowsPerInstitution)->Arg(kBigInstitutionRows)->Unit(benchmark::kMillisecond);
+
+// Choosing an institution: a scheme data module opens its institution datasets (the asset
+// list and the smaller lists beside it) and its lookups. Target: under 100 ms.
+void BM_OpenForInstitution(benchmark::State &state)
+{
+    Database &db = benchDatabase().db();
+    ConsoleDialogs quiet(Answer::Yes, true);
+    SchemeDataModule module(db, quiet);
+    module.addDataset(QStringLiteral("qryAVB"), DatasetTag::Institution).setSql(kSql);
+    for (int i = 0; i < 8; ++i)
+        module.addDataset(QStringLiteral("qryLista%1").arg(i), DatasetTag::Institution)
+            .setSql(QStringLiteral("select ID, AVBSZAM, BRERTEK from XT_ESZKOZ where INTEZM_ID=:IntId and KOD_ID=%1 order by ID").arg(i));
+    module.addDataset(QStringLiteral("tblKod"), DatasetTag::SchemeLookup).setSql(QStringLiteral("select * from XT_KOD order by ID"));
+    module.addDataset(QStringLiteral("tblRegio"), DatasetTag::SchemeLookup).setSql(QStringLiteral("select * from REGIO"));
+    for (auto _ : state) {
+        if (Status s = module.openForInstitution(institutionFor(state)); !s)
+            state.SkipWithError(qPrintable(s.message()));
+        module.closeForInstitution();
+    }
+}
+BENCHMARK(BM_OpenForInstitution)->Arg(kRowsPerInstitution)->Arg(kBigInstitutionRows)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
