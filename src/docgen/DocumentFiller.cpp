@@ -13,6 +13,10 @@ namespace {
 
 // The command word of P, T and t is cut to this many characters.
 constexpr qsizetype maxCommandLength = 255;
+// Copies that are not yet written out may hold this many nodes (some 600 MB). Filled rows
+// of a table in the body are written as the scan goes, so only repetitions nested in one
+// row or cell count up here; reaching it means a repetition keeps copying itself.
+constexpr size_t maxCopyNodes = 10000000;
 
 bool named(const pugi::xml_node &node, const std::string &name)
 {
@@ -43,6 +47,7 @@ Status DocumentFiller::fill(pugi::xml_document &document, pugi::xml_node root, p
     m_names = std::make_unique<WordNames>(top);
     m_frames.clear();
     m_noClosingToken.clear();
+    m_copiedNodes = 0;
     m_status = Status::ok();
     m_stopped = false;
     m_cancelled = false;
@@ -182,6 +187,8 @@ std::optional<DocumentFiller::Position> DocumentFiller::processParagraph(Paragra
             }
             const pugi::xml_node row = kind == Kind::P ? pugi::xml_node() : enclosingRow(text.paragraph());
             if (*answer) {
+                if (!withinCopyLimit(row ? row : text.paragraph()))
+                    return std::nullopt;
                 if (row && kind == Kind::t) {
                     appendNestedCopy(row);
                     text.replace(begin, tokenEnd, {});
@@ -454,6 +461,29 @@ void DocumentFiller::forgetTemplate(pugi::xml_node removed)
     }
 }
 
+bool DocumentFiller::withinCopyLimit(pugi::xml_node unit)
+{
+    // Counting costs what copying costs, so the fill stays linear in its output.
+    pugi::xml_node node = unit;
+    while (node) {
+        if (++m_copiedNodes > maxCopyNodes) {
+            m_status = Error{messages::runawayRepetition()};
+            m_stopped = true;
+            return false;
+        }
+        if (node.first_child()) {
+            node = node.first_child();
+            continue;
+        }
+        while (node != unit && !node.next_sibling())
+            node = node.parent();
+        if (node == unit)
+            break;
+        node = node.next_sibling();
+    }
+    return true;
+}
+
 // ---- writing as the scan goes -----------------------------------------------------------
 
 namespace {
@@ -527,6 +557,8 @@ void DocumentFiller::flushBefore(pugi::xml_node paragraph)
     }
     if (!block)
         return;
+    if (block.previous_sibling() || (row && row.previous_sibling(m_names->tr.c_str())))
+        m_copiedNodes = 0; // what was copied before is being written out
 
     if (m_open.empty()) {
         pugi::xml_node top = m_root;

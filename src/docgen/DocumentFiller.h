@@ -67,6 +67,7 @@ private:
     void dropFramesInside(pugi::xml_node removed);
     void forgetTemplate(pugi::xml_node removed);
 
+    bool withinCopyLimit(pugi::xml_node unit);
     void flushBefore(pugi::xml_node paragraph);
     void open(pugi::xml_node element);
     bool isOpen(const pugi::xml_node &element) const;
@@ -89,6 +90,7 @@ private:
     // valid while no node has been removed since (a freed node's address may come back).
     QHash<const void *, quint64> m_noClosingToken;
     quint64 m_removals = 0;
+    size_t m_copiedNodes = 0; // nodes copied by repetitions and not yet written out
     // The paragraph being scanned has no closing token after the last D searched it.
     bool m_noClosingInParagraph = false;
     Status m_status;

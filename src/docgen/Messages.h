@@ -17,6 +17,14 @@ inline QString cancelled()
     return QStringLiteral("A listagenerálás megszakítva, a dokumentum nem készült el.");
 }
 
+/// A repeated row or paragraph kept growing as it was filled (repetitions nested in
+/// themselves); the document would be unbounded.
+inline QString runawayRepetition()
+{
+    return QStringLiteral("A sablon egy ismétlődő része kitöltés közben túl nagyra nőtt (egymásba ágyazott ismétlések "
+                          "egy soron vagy bekezdésen belül). A dokumentum nem készült el.");
+}
+
 inline QString noTemplateName()
 {
     return QStringLiteral("Nincs megadva a sablon neve.");

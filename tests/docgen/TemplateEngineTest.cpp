@@ -3,6 +3,7 @@
 #include "ScriptedProvider.h"
 #include "TestHelpers.h"
 
+#include <docgen/Messages.h>
 #include <docgen/TemplateEngine.h>
 
 #include <functional>
@@ -214,6 +215,19 @@ TEST(TemplateEngine, FailingHandlerStopsTheFillWithItsError)
     ASSERT_FALSE(filled.isOk());
     EXPECT_EQ(filled.message(), "hiba a(z) B tokennél");
     EXPECT_FALSE(provider.log.contains("token:C"));
+}
+
+TEST(TemplateEngine, RepetitionThatCopiesItselfStopsWithAnError)
+{
+    // The repeated paragraph grows its row, and the row repetition copies the grown row,
+    // inside which both start again: the document would grow exponentially.
+    ScriptedProvider provider;
+    provider.recordCounts = {{"MR", 1000000}};
+    docgen::TemplateEngine engine;
+    const Result<QByteArray> filled
+        = engine.fillPart(docx::document(table({row({"{P MR NEXT}{T MR NEXT}x"})})), provider);
+    ASSERT_FALSE(filled.isOk());
+    EXPECT_EQ(filled.message(), docgen::messages::runawayRepetition());
 }
 
 TEST(TemplateEngine, OtherMarkers)
