@@ -66,3 +66,27 @@ TEST(ProgramFolderTest, WorkingFoldersLieUnderTheProgramFolder)
 }
 
 } // namespace
+
+#include "TempFolder.h"
+
+#include <core/FolderFiles.h>
+
+namespace {
+
+TEST(FolderFilesTest, DeletesEveryFileButNotSubFolders)
+{
+    zorvat::test::TempFolder dir;
+    dir.write(QStringLiteral("a.zip"), "x");
+    dir.write(QStringLiteral(".rejtett"), "x");
+    const QString readOnly = dir.write(QStringLiteral("csak-olvashato.bak"), "x");
+    QFile::setPermissions(readOnly, QFileDevice::ReadOwner);
+    dir.write(QStringLiteral("al/b.zip"), "x");
+    zorvat::deleteFolderFiles(dir.path());
+    EXPECT_FALSE(dir.exists(QStringLiteral("a.zip")));
+    EXPECT_FALSE(dir.exists(QStringLiteral(".rejtett")));
+    EXPECT_FALSE(dir.exists(QStringLiteral("csak-olvashato.bak")));
+    EXPECT_TRUE(dir.exists(QStringLiteral("al/b.zip")));
+    zorvat::deleteFolderFiles(dir.filePath(QStringLiteral("nincs-ilyen"))); // no error
+}
+
+} // namespace
