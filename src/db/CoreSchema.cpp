@@ -1,5 +1,8 @@
 #include "CoreSchema.h"
 
+#include "Database.h"
+#include "PostgresFunctions.h"
+
 namespace zorvat::db {
 
 namespace {
@@ -220,6 +223,9 @@ SchemaModule coreSchemaModule()
                     .integer(QStringLiteral("FLTIPUS_ID"))
                     .integer(QStringLiteral("FLELEM_ID"))
                     .index({QStringLiteral("INTEZM_ID")});
+    m.steps << MigrationStep{1, QStringLiteral("SQL functions"), [](Database &db) {
+        return db.dialect().isPostgres() ? db.executeScript(postgresFunctionsSql()) : Status::ok();
+    }};
     return m;
 }
 
