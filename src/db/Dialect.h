@@ -25,6 +25,9 @@ namespace zorvat::db {
 ///   IDENTITY on PostgreSQL (explicit IDs are allowed; resetIdentitySql moves the sequence on).
 /// - Inserts read the assigned key back with "RETURNING ID" on both (SQLite 3.35 and later).
 /// - `isnull`, `left` and `right` are keywords in SQLite: SQL is written with coalesce and substr.
+/// - FormatFloat(value, pattern), len(text) and getdate() exist on both engines (SQLite: the
+///   program registers them; PostgreSQL: SQL functions created with the schema).
+/// - "collate hu" orders texts in Hungarian alphabetical order on both engines.
 class Dialect {
 public:
     explicit Dialect(DatabaseDriver driver) : m_driver(driver) {}

@@ -162,6 +162,15 @@ BEGIN
 END
 $fn$;
 
+-- Hungarian alphabetical order under the same name SQLite uses: "order by NEV collate hu".
+DO $do$
+BEGIN
+  IF NOT EXISTS (SELECT 1 FROM pg_collation WHERE collname = 'hu' AND collnamespace = current_schema()::regnamespace) THEN
+    CREATE COLLATION hu (provider = icu, locale = 'hu-HU');
+  END IF;
+END
+$do$;
+
 CREATE OR REPLACE FUNCTION len(t text) RETURNS integer
 LANGUAGE sql IMMUTABLE AS $fn$ SELECT length(rtrim(t, ' ')) $fn$;
 

@@ -2,6 +2,7 @@
 
 #include <core/Formats.h>
 
+#include <QCollator>
 #include <QDateTime>
 #include <QSqlDriver>
 #include <QVariant>
@@ -43,6 +44,17 @@ void getdateFunction(sqlite3_context *context, int, sqlite3_value **)
     sqlite3_result_text(context, now.constData(), int(now.size()), SQLITE_TRANSIENT);
 }
 
+int hungarianCollation(void *, int leftLength, const void *left, int rightLength, const void *right)
+{
+    static const QCollator collator = [] {
+        QCollator c{QLocale(QLocale::Hungarian, QLocale::Hungary)};
+        c.setNumericMode(true);
+        return c;
+    }();
+    return collator.compare(QString::fromUtf8(static_cast<const char *>(left), leftLength),
+                            QString::fromUtf8(static_cast<const char *>(right), rightLength));
+}
+
 } // namespace
 
 Status registerSqliteFunctions(QSqlDatabase &database)
@@ -59,6 +71,8 @@ Status registerSqliteFunctions(QSqlDatabase &database)
         rc = sqlite3_create_function_v2(db, "len", 1, flags, nullptr, lenFunction, nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK)
         rc = sqlite3_create_function_v2(db, "getdate", 0, SQLITE_UTF8, nullptr, getdateFunction, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_create_collation_v2(db, "hu", SQLITE_UTF8, nullptr, hungarianCollation, nullptr);
     if (rc != SQLITE_OK)
         return Error{QString::fromUtf8(sqlite3_errmsg(db))};
     return Status::ok();

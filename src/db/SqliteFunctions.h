@@ -8,7 +8,8 @@ namespace zorvat::db {
 
 /// Registers on an open SQLite connection the scalar functions that the program's SQL
 /// uses and that PostgreSQL gets as SQL functions from the schema: FormatFloat(value,
-/// pattern), len(text) (length without trailing blanks) and getdate().
+/// pattern), len(text) (length without trailing blanks) and getdate(), and the collation
+/// "hu" (Hungarian alphabetical order: "order by NEV collate hu").
 Status registerSqliteFunctions(QSqlDatabase &database);
 
 } // namespace zorvat::db

@@ -8,7 +8,7 @@ InstitutionList::InstitutionList(db::Database &database, Session &session, int f
     : m_database(database), m_session(session), m_firmId(firmId), m_institutions(database)
 {
     m_institutions.setSql(QStringLiteral(
-        "select ID, NEV, VAROS, SZERZSZ1, SZERZSZ2, SZERZSZ31, SZERZSZ33, SZERZSZ4, CEG_ID from INTEZM order by NEV"));
+        "select ID, NEV, VAROS, SZERZSZ1, SZERZSZ2, SZERZSZ31, SZERZSZ33, SZERZSZ4, CEG_ID from INTEZM order by NEV collate hu"));
     const int userId = session.user.id;
     m_institutions.addCalculatedField(QStringLiteral("Enabled"), db::FieldType::Bool, [userId, firmId](const db::DatasetRow &row) {
         return QVariant(userId == 1 || (!row.value(QStringLiteral("CEG_ID")).isNull() && row.value(QStringLiteral("CEG_ID")).toInt() == firmId));

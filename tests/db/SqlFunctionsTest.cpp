@@ -47,3 +47,25 @@ TEST_P(SqlFunctionsTest, LenIgnoresTrailingBlanksAndGetdateIsNow)
 ZORVAT_INSTANTIATE_ENGINES(SqlFunctionsTest);
 
 } // namespace
+
+namespace {
+
+class CollationTest : public test::DatabaseTest {};
+
+TEST_P(CollationTest, HungarianOrderPutsAccentedLettersInTheirPlace)
+{
+    for (const char *name : {"Új Intézmény", "Élelmiszeripari Zrt.", "Zala Kft.", "Egészségügyi Szakképző", "Autó Kft.", "Ürge Bt.", "Ugar Bt."})
+        ASSERT_OK(db().insert(QStringLiteral("CEG"), {{QStringLiteral("NEV"), QString::fromUtf8(name)}}));
+    auto rows = db().query(QStringLiteral("select NEV from CEG order by NEV collate hu"));
+    ASSERT_OK(rows);
+    QStringList names;
+    while (rows.value().next())
+        names << rows.value().value(0).toString();
+    EXPECT_EQ(names, QStringList({QStringLiteral("Autó Kft."), QStringLiteral("Egészségügyi Szakképző"),
+                                  QStringLiteral("Élelmiszeripari Zrt."), QStringLiteral("Ugar Bt."), QStringLiteral("Új Intézmény"),
+                                  QStringLiteral("Ürge Bt."), QStringLiteral("Zala Kft.")}));
+}
+
+ZORVAT_INSTANTIATE_ENGINES(CollationTest);
+
+} // namespace
