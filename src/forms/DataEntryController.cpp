@@ -407,6 +407,7 @@ Status DataEntryController::trigger(const QString &name)
     flushPendingEdit();
     if (!isEnabled(a->name))
         return Error{QStringLiteral("A(z) \"%1\" most nem használható.").arg(a->caption)};
+    m_refusedEditor.clear();
     Status s = a->run(*this);
     emit controlsChanged();
     return s;

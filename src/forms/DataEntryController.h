@@ -118,8 +118,12 @@ public:
     /// The editor a refused save pointed at (to show its page and focus it); empty if none.
     const QString &refusedEditor() const { return m_refusedEditor; }
 
-    /// Runs a button's action; refused when it is not enabled.
+    /// Runs a button's action; refused when it is not enabled. A refusal may name the
+    /// editor to show (FormRecord::refuse()).
     Status trigger(const QString &action);
+    /// Asks the window to close (an OK or Cancel button of the window's own): the window
+    /// closes as if the user closed it, through requestClose().
+    void closeWindow(bool accepted) { emit windowCloseRequested(accepted); }
 
     // --- Check lists ---------------------------------------------------------------------------
     /// The items of a check-list editor: the display texts of its lookup, in order.
@@ -144,6 +148,7 @@ signals:
     void fieldChanged(const QString &field);
     /// Enabled states, page visibility, navigator or button states may have changed.
     void controlsChanged();
+    void windowCloseRequested(bool accepted);
 
 protected:
     // Window-specific code; the defaults call the declaration's hooks.

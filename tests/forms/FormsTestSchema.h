@@ -11,7 +11,8 @@ namespace zorvat::test {
 
 /// The shared tables plus tables shaped like the ones data-entry windows edit:
 /// FX_SOR (database-assigned ID, a NOT NULL name, one column of every editor kind),
-/// FX_KOD (a code table, group × 100 + ordinal) and FX_MEGALL (findings, ID from NextID).
+/// FX_KOD (a code table, group × 100 + ordinal), FX_MEGALL (findings, ID from NextID) and
+/// FX_NYIL (a statement: questions with dependent answers).
 inline const db::SchemaCatalog &formsTestCatalog()
 {
     static const db::SchemaCatalog catalog = [] {
@@ -43,6 +44,16 @@ inline const db::SchemaCatalog &formsTestCatalog()
                         .integer(QStringLiteral("INTEZM_ID"))
                         .text(QStringLiteral("BIZSZAM"), 20)
                         .memo(QStringLiteral("ELTERESOKA"));
+        // An institution statement's answers: yes/no questions with dependent reasons.
+        db::TableBuilder nyil(QStringLiteral("FX_NYIL"));
+        nyil.identity().integer(QStringLiteral("INTEZM_ID"));
+        for (const char *b : {"VOLTKOZBESZ", "KOZBJARMU", "KOZBTAVK", "KOZBSZTE", "KOZBSZV", "KOZBIRODA", "KOZBBUTOR",
+                              "ESZKBIZT"})
+            nyil.boolean(QString::fromLatin1(b));
+        for (const char *i : {"KOZBTIP_ID", "NVKOZBTIP_ID", "NEMVKOZBOK_ID", "KOZBTV_ID", "KOZBTVDB", "KOZBTV4_ID",
+                              "KOZB15M", "KOZB15MF", "KOZB45M", "KOZB45MF", "KOZB12M", "KOZB12MF", "ESZKBIZT_ID"})
+            nyil.integer(QString::fromLatin1(i));
+        m.tables << nyil.build();
         c.addModule(m);
         return c;
     }();
