@@ -2,6 +2,7 @@
 
 #include <db/DatasetModel.h>
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QScopedValueRollback>
 
@@ -79,10 +80,17 @@ void DataGrid::adjustColumns()
 
 void DataGrid::keyboardSearch(const QString &search)
 {
-    if (m_search)
-        m_search(search);
-    else
+    if (!m_search) {
         QTableView::keyboardSearch(search);
+        return;
+    }
+    // The view hands over each key on its own; the text typed so far is ours to keep.
+    if (search.isEmpty() || !m_sinceTyped.isValid() || m_sinceTyped.elapsed() > QApplication::keyboardInputInterval())
+        m_typed.clear();
+    m_typed += search;
+    m_sinceTyped.start();
+    if (!m_search(m_typed))
+        m_typed.chop(search.size()); // a key that finds nothing is not kept
 }
 
 } // namespace zorvat::ui

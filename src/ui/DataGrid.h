@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QTableView>
 #include <functional>
 
@@ -24,7 +25,8 @@ public:
     /// The model must outlive the grid (or be its child).
     void setDatasetModel(db::DatasetModel *model);
     db::DatasetModel *datasetModel() const { return m_model; }
-    /// Incremental search: called with the text typed so far; true when a row was found.
+    /// Incremental search: called with the text typed so far (keys typed within the
+    /// keyboard input interval of each other add up); true when a row was found.
     void setSearchHandler(std::function<bool(const QString &)> handler) { m_search = std::move(handler); }
 
     void keyboardSearch(const QString &search) override;
@@ -35,6 +37,8 @@ private:
 
     db::DatasetModel *m_model = nullptr;
     std::function<bool(const QString &)> m_search;
+    QString m_typed;
+    QElapsedTimer m_sinceTyped;
     bool m_following = false;
 };
 

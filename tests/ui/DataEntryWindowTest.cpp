@@ -166,6 +166,12 @@ TEST_F(DataEntryWindowTest, SmokeBuildsTheWindowFromItsDeclaration)
     EXPECT_EQ(controller->dataset().currentRow(), 2);
     EXPECT_EQ(amount->text(), QStringLiteral("310 000 Ft"));
 
+    // Typing in the grid searches the declared column with the keys typed so far.
+    grid->setFocus();
+    QTest::keyClicks(grid, QStringLiteral("as"));
+    EXPECT_EQ(controller->dataset().currentRow(), 1);
+    EXPECT_EQ(qobject_cast<ui::TextFieldEditor *>(widgetOf("NEV"))->text(), QStringLiteral("Asztal"));
+
     if (const QString dir = qEnvironmentVariable("ZORVAT_SCREENSHOT_DIR"); !dir.isEmpty()) {
         grid->selectRow(0);
         QApplication::processEvents();
