@@ -4,6 +4,7 @@
 
 #include <core/PasswordHash.h>
 #include <db/Database.h>
+#include <schemes/p1/P1DemoData.h>
 
 #include <QDate>
 
@@ -72,6 +73,8 @@ Status DemoData::write(int institutions)
     if (Status s = writeUsers(); !s)
         return s;
     if (Status s = writeInstitutions(std::max(institutions, 1)); !s)
+        return s;
+    if (Status s = p1::P1DemoData(m_database).write(); !s)
         return s;
     return guard.commit();
 }

@@ -1,6 +1,7 @@
 #include "ProgramCatalog.h"
 
 #include <db/CoreSchema.h>
+#include <schemes/p1/P1Schema.h>
 
 namespace zorvat::program {
 
@@ -9,6 +10,7 @@ const db::SchemaCatalog &programCatalog()
     static const db::SchemaCatalog catalog = [] {
         db::SchemaCatalog c;
         c.addModule(db::coreSchemaModule());
+        c.addModule(p1::p1SchemaModule());
         return c;
     }();
     return catalog;
