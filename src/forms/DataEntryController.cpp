@@ -96,6 +96,10 @@ Status DataEntryController::open()
         m_main->setParameter(it.key(), it.value());
     if (Status s = m_main->open(); !s)
         return s;
+    if (Status s = checkDeclaration(); !s) {
+        close();
+        return s;
+    }
     if (Status s = opened(); !s)
         return s;
     if (m_declaration.editOnOpen && m_main->currentRow() >= 0)
@@ -104,6 +108,41 @@ Status DataEntryController::open()
     emit recordChanged();
     emit controlsChanged();
     return Status::ok();
+}
+
+Status DataEntryController::checkDeclaration() const
+{
+    const DataEntryDeclaration &d = m_declaration;
+    QStringList wrong;
+    auto field = [&](const QString &name, const char *what) {
+        if (!name.isEmpty() && !m_main->hasField(name))
+            wrong << QStringLiteral("%1 %2").arg(QString::fromUtf8(what), name);
+    };
+    auto control = [&](const QString &name, const char *what) {
+        if (!name.isEmpty() && !d.editor(name) && !d.action(name) && !d.page(name))
+            wrong << QStringLiteral("%1 %2").arg(QString::fromUtf8(what), name);
+    };
+    for (const Editor &e : d.editors) {
+        field(e.field, "mező");
+        if ((e.kind == EditorKind::Lookup || e.kind == EditorKind::CheckList) && !d.lookup(e.lookup))
+            wrong << QStringLiteral("választéklista %1").arg(e.lookup);
+    }
+    for (const GridColumn &c : d.columns)
+        field(c.field, "oszlop");
+    field(d.searchField, "keresőmező");
+    for (const DependentRule &r : d.rules)
+        for (const QString &c : r.controls)
+            control(c, "szabály");
+    for (const Validation &v : d.validations)
+        control(v.focus, "ellenőrzés");
+    for (const Page &p : d.pages)
+        if (!p.parent.isEmpty() && !d.page(p.parent))
+            wrong << QStringLiteral("lap %1").arg(p.parent);
+    if (wrong.isEmpty())
+        return Status::ok();
+    wrong.removeDuplicates();
+    return Error{QStringLiteral("A(z) \"%1\" ablak leírása hibás, nincs ilyen: %2")
+                     .arg(d.caption, wrong.join(QStringLiteral(", ")))};
 }
 
 bool DataEntryController::isOpen() const

@@ -55,7 +55,9 @@ public:
     // --- Opening and closing -------------------------------------------------------------
     /// A further parameter of every query (set by the parent window before open()).
     void setParameter(const QString &name, const QVariant &value);
-    /// Opens the lookups and the main dataset with IntID = the current institution.
+    /// Opens the lookups and the main dataset with IntID = the current institution. A
+    /// declaration naming a field, lookup or control that does not exist is refused here,
+    /// with the names listed, rather than left to do nothing.
     Status open();
     bool isOpen() const;
     /// Re-reads one lookup (after a window that maintains its rows closed, say).
@@ -164,6 +166,7 @@ protected:
     virtual void closed();
 
 private:
+    Status checkDeclaration() const;
     void onStateChanged(db::DatasetState state);
     void onFieldChanged(const QString &field);
     void giveDefaults();

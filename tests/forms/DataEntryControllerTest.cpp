@@ -115,6 +115,36 @@ TEST_P(DataEntryControllerTest, GridHidesIdAndInstitutionWhateverTheDeclarationS
         EXPECT_EQ(c.hidden, c.field == QLatin1String("ID") || c.field == QLatin1String("INTEZM_ID")) << c.field.toStdString();
 }
 
+TEST_P(DataEntryControllerTest, ADeclarationNamingWhatDoesNotExistIsRefusedAtOpening)
+{
+    const struct {
+        const char *name;
+        std::function<void(DataEntryDeclaration &)> spoil;
+        const char *named;
+    } cases[] = {
+        {"editor field", [](DataEntryDeclaration &d) { d.editors << textEditor(QStringLiteral("NEVV"), {}); }, "NEVV"},
+        {"lookup", [](DataEntryDeclaration &d) { d.editors << lookupEditor(QStringLiteral("OK_ID"), {}, QStringLiteral("nincs")); },
+         "nincs"},
+        {"rule control", [](DataEntryDeclaration &d) { d.rules << DependentRule{.controls = {QStringLiteral("MEGJJ")}}; },
+         "MEGJJ"},
+        {"validation focus",
+         [](DataEntryDeclaration &d) { d.validations << refuseWhen(false, QStringLiteral("x"), QStringLiteral("OSZEG")); },
+         "OSZEG"},
+        {"grid column", [](DataEntryDeclaration &d) { d.columns << GridColumn{QStringLiteral("ERTEK")}; }, "ERTEK"},
+        {"search field", [](DataEntryDeclaration &d) { d.searchField = QStringLiteral("NAME"); }, "NAME"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        DataEntryDeclaration d = sorWindow();
+        c.spoil(d);
+        auto w = window(d);
+        const Status s = w->open();
+        EXPECT_FALSE(s.isOk());
+        EXPECT_TRUE(s.message().contains(QString::fromLatin1(c.named))) << s.message().toStdString();
+        EXPECT_FALSE(w->isOpen());
+    }
+}
+
 TEST_P(DataEntryControllerTest, AFailingLookupQueryFailsTheOpening)
 {
     DataEntryDeclaration d = sorWindow();

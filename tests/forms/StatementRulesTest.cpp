@@ -23,22 +23,26 @@ DataEntryDeclaration statementWindow(const ContractFlags &flags)
     const QStringList level2{QStringLiteral("KOZBTV_ID"), QStringLiteral("KOZBTVDB")};
     const QStringList level3{QStringLiteral("KOZBTV4_ID")};
     const Condition held = isTrue(QStringLiteral("VOLTKOZBESZ"));
+    QList<Editor> editors{
+        checkEditor(QStringLiteral("VOLTKOZBESZ"), QStringLiteral("Közbeszerzési eljárást lefolytatták?")),
+        lookupEditor(QStringLiteral("NEMVKOZBOK_ID"), QStringLiteral("Ha nem, miért nem:"), QStringLiteral("kodok")),
+        lookupEditor(QStringLiteral("KOZBTIP_ID"), QStringLiteral("Központosított:"), QStringLiteral("kodok")),
+        lookupEditor(QStringLiteral("NVKOZBTIP_ID"), QStringLiteral("Miért nem központosított:"), QStringLiteral("kodok")),
+        lookupEditor(QStringLiteral("KOZBTV_ID"), QStringLiteral("Kbt. része:"), QStringLiteral("kodok")),
+        numericEditor(QStringLiteral("KOZBTVDB"), QStringLiteral("Eljárások száma:"), formats::DisplayFormat::Pieces,
+                      NumericRange{1, 9999}),
+        lookupEditor(QStringLiteral("KOZBTV4_ID"), QStringLiteral("IV. rész szerinti eljárás:"), QStringLiteral("kodok")),
+        checkEditor(QStringLiteral("ESZKBIZT"), QStringLiteral("Külön eszközbiztosítást kötöttek?")),
+        lookupEditor(QStringLiteral("ESZKBIZT_ID"), QStringLiteral("Ha nem, miért nem:"), QStringLiteral("kodok"))};
+    for (const QString &f : kCoverage)
+        editors << checkEditor(f, f);
+    for (const QString &f : kBands) // kept on the row, never shown
+        editors << numericEditor(f, f, std::nullopt, ranges::pieces).makeHidden();
     DataEntryDeclaration d{
         .caption = QStringLiteral("Intézmény nyilatkozata"),
         .sql = QStringLiteral("select * from FX_NYIL where INTEZM_ID=:IntID"),
         .updateTable = QStringLiteral("FX_NYIL"),
-        .editors = {checkEditor(QStringLiteral("VOLTKOZBESZ"), QStringLiteral("Közbeszerzési eljárást lefolytatták?")),
-                    lookupEditor(QStringLiteral("NEMVKOZBOK_ID"), QStringLiteral("Ha nem, miért nem:"), QStringLiteral("kodok")),
-                    lookupEditor(QStringLiteral("KOZBTIP_ID"), QStringLiteral("Központosított:"), QStringLiteral("kodok")),
-                    lookupEditor(QStringLiteral("NVKOZBTIP_ID"), QStringLiteral("Miért nem központosított:"),
-                                 QStringLiteral("kodok")),
-                    lookupEditor(QStringLiteral("KOZBTV_ID"), QStringLiteral("Kbt. része:"), QStringLiteral("kodok")),
-                    numericEditor(QStringLiteral("KOZBTVDB"), QStringLiteral("Eljárások száma:"),
-                                  formats::DisplayFormat::Pieces, NumericRange{1, 9999}),
-                    lookupEditor(QStringLiteral("KOZBTV4_ID"), QStringLiteral("IV. rész szerinti eljárás:"),
-                                 QStringLiteral("kodok")),
-                    checkEditor(QStringLiteral("ESZKBIZT"), QStringLiteral("Külön eszközbiztosítást kötöttek?")),
-                    lookupEditor(QStringLiteral("ESZKBIZT_ID"), QStringLiteral("Ha nem, miért nem:"), QStringLiteral("kodok"))},
+        .editors = editors,
         .lookups = {LookupSource{QStringLiteral("kodok"), QStringLiteral("select ID, NEV from FX_KOD order by ID")}},
         .rules = {
             {.controls = level1 + level2 + level3 + kBands, .enabledWhen = held},
