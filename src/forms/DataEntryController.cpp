@@ -135,6 +135,8 @@ Status DataEntryController::checkDeclaration() const
             control(c, "szabály");
     for (const Validation &v : d.validations)
         control(v.focus, "ellenőrzés");
+    for (const FieldReaction &r : d.reactions)
+        field(r.field, "mező");
     for (const Page &p : d.pages)
         if (!p.parent.isEmpty() && !d.page(p.parent))
             wrong << QStringLiteral("lap %1").arg(p.parent);
@@ -371,8 +373,27 @@ Status DataEntryController::setEditorValue(const QString &name, const QVariant &
             break;
         }
     }
-    if (!writeField(e->field, v))
-        return Error{QStringLiteral("Hibás érték!")};
+    FormRecord record(*this);
+    QList<const FieldReaction *> reactions;
+    for (const FieldReaction &r : std::as_const(m_declaration.reactions))
+        if (r.field.compare(e->field, Qt::CaseInsensitive) == 0)
+            reactions << &r;
+    for (const FieldReaction *r : std::as_const(reactions))
+        if (r->accept)
+            if (Status s = r->accept(record, v); !s)
+                return s;
+    {
+        // The reactions come first, then the rules see everything at once.
+        const QScopedValueRollback<bool> hold(m_holdingRules, true);
+        const QVariant before = m_main->value(e->field);
+        if (!writeField(e->field, v))
+            return Error{QStringLiteral("Hibás érték!")};
+        if (!sameValue(before, m_main->value(e->field)))
+            for (const FieldReaction *r : std::as_const(reactions))
+                if (r->changed)
+                    r->changed(record);
+    }
+    applyRules();
     return Status::ok();
 }
 
@@ -563,12 +584,12 @@ Status DataEntryController::repositionAfterPost()
 
 void DataEntryController::applyRules()
 {
-    if (!isEditing() || m_applyingRules || m_givingDefaults || m_declaration.rules.isEmpty())
+    if (!isEditing() || m_applyingRules || m_holdingRules || m_givingDefaults)
         return;
     {
         const QScopedValueRollback<bool> guard(m_applyingRules, true);
         FormRecord record(*this);
-        for (int pass = 0; pass < kMaxRulePasses; ++pass) {
+        for (int pass = 0; pass < kMaxRulePasses && !m_declaration.rules.isEmpty(); ++pass) {
             m_changedInPass = false;
             for (const DependentRule &rule : std::as_const(m_declaration.rules))
                 applyRule(rule, record);
@@ -576,6 +597,7 @@ void DataEntryController::applyRules()
                 break;
         }
     }
+    // Buttons and pages may follow any value, rules or not.
     emit controlsChanged();
 }
 

@@ -105,7 +105,8 @@ public:
     QVariant value(const QString &field) const { return m_main->value(field); }
     FormRecord record() { return FormRecord(*this); }
     /// A value typed into an editor: refused when not editing, when the editor is disabled
-    /// or read-only, or when a number is out of its range.
+    /// or read-only, when a number is out of its range, or by the field's reaction. Then the
+    /// field's reactions run, then the rules.
     Status setEditorValue(const QString &editor, const QVariant &value);
     const Editor *editor(const QString &name) const { return m_declaration.editor(name); }
     /// A text editor's length limit (the declaration's, else the column's); 0: none.
@@ -192,6 +193,7 @@ private:
 
     QHash<QString, bool> m_ruleEnabled; // upper-case control name -> enabled by the rules
     bool m_applyingRules = false;
+    bool m_holdingRules = false;
     bool m_givingDefaults = false;
     bool m_changedInPass = false;
     bool m_keyAssigned = false;

@@ -186,6 +186,23 @@ struct Validation {
 Validation refuseWhen(Condition condition, const QString &message, const QString &focus = {});
 Validation checkRecord(std::function<Status(FormRecord &)> check);
 
+/// What happens when the user changes a field in its editor (not when a rule, a
+/// calculation or the window's code writes it): a check of the typed value, refused at
+/// once (the field keeps its value), and a reaction after the value was stored, before
+/// the rules run ("checking Found also checks In use").
+struct FieldReaction {
+    QString field;
+    std::function<Status(FormRecord &, const QVariant &)> accept;
+    std::function<void(FormRecord &)> changed;
+};
+
+/// How the grid draws a row (settled rows green, checked rows bold).
+struct GridRowStyle {
+    bool bold = false;
+    /// 0xRRGGBB; the grid's own colours when unset.
+    std::optional<quint32> background;
+};
+
 /// A field of the main dataset computed from its row.
 struct CalculatedField {
     QString name;
@@ -253,8 +270,10 @@ struct DataEntryDeclaration {
     QVariantMap defaults;
     QList<DependentRule> rules;
     QList<Validation> validations;
+    QList<FieldReaction> reactions;
     QList<Action> actions;
     QList<CalculatedField> calculatedFields;
+    std::function<GridRowStyle(const db::DatasetRow &)> rowStyle;
     /// Field types neither the catalogue nor the result tells (a sub-select's date).
     QHash<QString, db::FieldType> fieldTypes;
     /// Further parameters of every query (set by the parent window).

@@ -80,6 +80,19 @@ void DataEntryWindow::buildGrid(QVBoxLayout *layout)
 {
     auto *model = new RowIndicatorModel(m_controller.dataset(), this);
     model->setColumns(m_controller.gridColumns());
+    if (const auto style = m_controller.declaration().rowStyle) {
+        model->setRowRole(Qt::FontRole, [style, font = font()](const db::DatasetRow &row) -> QVariant {
+            if (!style(row).bold)
+                return QVariant();
+            QFont bold = font;
+            bold.setBold(true);
+            return bold;
+        });
+        model->setRowRole(Qt::BackgroundRole, [style](const db::DatasetRow &row) -> QVariant {
+            const forms::GridRowStyle s = style(row);
+            return s.background ? QVariant(QBrush(QColor(QRgb(*s.background)))) : QVariant();
+        });
+    }
     m_grid = new DataGrid(this);
     m_grid->setDatasetModel(model);
     if (!m_controller.declaration().searchField.isEmpty())

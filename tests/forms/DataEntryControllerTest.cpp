@@ -627,6 +627,49 @@ TEST_P(DataEntryControllerTest, DependentRulesEnableClearAndDefault)
     }
 }
 
+TEST_P(DataEntryControllerTest, ReactionsToATypedValueComeBeforeTheRules)
+{
+    addRow(QStringLiteral("A"), 1);
+    DataEntryDeclaration d = sorWindow();
+    d.reactions = {
+        // Code 103 only for rows ordered after the first.
+        {.field = QStringLiteral("OK_ID"),
+         .accept = [](FormRecord &r, const QVariant &v) -> Status {
+             if (v.toInt() == 103 && r.integer(QStringLiteral("SORREND")) <= 1)
+                 return Error{QStringLiteral("Csak akkor választható ha a sorrend>1!")};
+             return {};
+         }},
+        // Checking VAN also checks KESZ (which can be unchecked again on its own).
+        {.field = QStringLiteral("VAN"), .changed = [](FormRecord &r) {
+             if (r.isTrue(QStringLiteral("VAN")))
+                 r.setValue(QStringLiteral("KESZ"), true);
+         }},
+    };
+    int ruleRuns = 0;
+    d.rules = {{.controls = {QStringLiteral("DATUM")}, .enabledWhen = isTrue(QStringLiteral("KESZ"))},
+               calculationStep([&ruleRuns](FormRecord &) { ++ruleRuns; })};
+    auto w = window(d);
+    ASSERT_OK(w->open());
+    ASSERT_OK(w->edit());
+
+    EXPECT_EQ(w->setEditorValue(QStringLiteral("OK_ID"), 103).message(), QStringLiteral("Csak akkor választható ha a sorrend>1!"));
+    EXPECT_TRUE(w->value(QStringLiteral("OK_ID")).isNull());
+    ASSERT_OK(w->setEditorValue(QStringLiteral("OK_ID"), 102));
+
+    EXPECT_FALSE(w->isEnabled(QStringLiteral("DATUM")));
+    ruleRuns = 0;
+    ASSERT_OK(w->setEditorValue(QStringLiteral("VAN"), true));
+    EXPECT_TRUE(w->value(QStringLiteral("KESZ")).toBool());
+    EXPECT_TRUE(w->isEnabled(QStringLiteral("DATUM")));
+    EXPECT_LE(ruleRuns, 2); // one round of passes for the typed value and its reaction together
+    ASSERT_OK(w->setEditorValue(QStringLiteral("KESZ"), false));
+    EXPECT_TRUE(w->value(QStringLiteral("VAN")).toBool());
+    EXPECT_FALSE(w->value(QStringLiteral("KESZ")).toBool());
+    // Storing the value the field already has is no change: nothing reacts.
+    ASSERT_OK(w->setEditorValue(QStringLiteral("VAN"), true));
+    EXPECT_FALSE(w->value(QStringLiteral("KESZ")).toBool());
+}
+
 TEST_P(DataEntryControllerTest, RulesGiveANewRecordItsDependentDefaults)
 {
     DataEntryDeclaration d = dependentWindow();

@@ -14,6 +14,8 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QBrush>
+#include <QFont>
 #include <QCheckBox>
 #include <QDir>
 #include <QHeaderView>
@@ -123,7 +125,15 @@ protected:
 
 TEST_F(DataEntryWindowTest, SmokeBuildsTheWindowFromItsDeclaration)
 {
-    ASSERT_NO_FATAL_FAILURE(openWindow());
+    DataEntryDeclaration d = sorWindow();
+    d.rowStyle = [](const db::DatasetRow &row) {
+        GridRowStyle style;
+        style.bold = row.value(QStringLiteral("SORREND")).toInt() == 2;
+        if (row.value(QStringLiteral("OSSZEG")).toDouble() > 100000)
+            style.background = 0xC0DCC0;
+        return style;
+    };
+    ASSERT_NO_FATAL_FAILURE(openWindow(d));
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Eszközök"));
 
     ui::DataGrid *grid = window->grid();
@@ -136,6 +146,10 @@ TEST_F(DataEntryWindowTest, SmokeBuildsTheWindowFromItsDeclaration)
     EXPECT_EQ(grid->model()->index(0, 4).data().toString(), QStringLiteral("1 234 567 Ft"));
     EXPECT_EQ(grid->model()->headerData(0, Qt::Vertical).toString(), QStringLiteral("▶"));
     EXPECT_TRUE(grid->selectionModel()->isRowSelected(0, QModelIndex()));
+    EXPECT_EQ(grid->model()->index(0, 2).data(Qt::BackgroundRole).value<QBrush>().color(), QColor(192, 220, 192));
+    EXPECT_FALSE(grid->model()->index(1, 2).data(Qt::BackgroundRole).isValid());
+    EXPECT_TRUE(grid->model()->index(1, 2).data(Qt::FontRole).value<QFont>().bold());
+    EXPECT_FALSE(grid->model()->index(0, 2).data(Qt::FontRole).isValid());
 
     // The editors show the current row, read-only until Edit.
     auto *amount = qobject_cast<ui::NumericFieldEditor *>(widgetOf("OSSZEG"));
