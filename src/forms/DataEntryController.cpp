@@ -17,11 +17,12 @@ namespace {
 // earlier rule looked at); a rule list that never settles stops here.
 constexpr int kMaxRulePasses = 8;
 
-bool isHiddenField(const QString &field, const QString &keyField)
+// The key and the institution are bound to the grid but never shown. (A table keyed by a
+// receipt number shows its key: only ID is hidden.)
+bool isHiddenField(const QString &field)
 {
     return field.compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0
-        || field.compare(QLatin1String("INTEZM_ID"), Qt::CaseInsensitive) == 0
-        || field.compare(keyField, Qt::CaseInsensitive) == 0;
+        || field.compare(QLatin1String("INTEZM_ID"), Qt::CaseInsensitive) == 0;
 }
 
 } // namespace
@@ -199,7 +200,7 @@ QList<GridColumn> DataEntryController::gridColumns() const
         for (const db::DatasetField &f : m_main->fields())
             columns << GridColumn{f.name, f.name, std::nullopt, false};
     for (GridColumn &c : columns)
-        if (isHiddenField(c.field, m_declaration.keyField))
+        if (isHiddenField(c.field))
             c.hidden = true;
     return columns;
 }
