@@ -74,6 +74,16 @@ DataEntryWindow::~DataEntryWindow()
     m_controller.disconnect(this);
 }
 
+int DataEntryWindow::runModal(forms::DataEntryController &controller, QWidget *parent)
+{
+    if (Status s = controller.open(); !s) {
+        controller.dialogs().showError(s.message());
+        return QDialog::Rejected;
+    }
+    DataEntryWindow window(controller, parent);
+    return window.exec();
+}
+
 // --- Building ---------------------------------------------------------------------------------
 
 void DataEntryWindow::buildGrid(QVBoxLayout *layout)

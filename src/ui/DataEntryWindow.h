@@ -31,6 +31,10 @@ class RecordNavigator;
 /// shows refusals through the controller's dialogs.
 ///
 ///     forms::DataEntryController controller(declaration, database, session, dialogs);
+///     ui::DataEntryWindow::runModal(controller, mainWindow);
+///
+/// or, to reach the widgets before showing them:
+///
 ///     if (Status s = controller.open(); !s) { dialogs.showError(s.message()); return; }
 ///     ui::DataEntryWindow window(controller, mainWindow);
 ///     window.exec();
@@ -43,6 +47,10 @@ class DataEntryWindow : public QDialog {
 public:
     explicit DataEntryWindow(forms::DataEntryController &controller, QWidget *parent = nullptr);
     ~DataEntryWindow() override;
+
+    /// Opens the controller (an error is shown, and then no window), shows the window
+    /// modally and returns its result.
+    static int runModal(forms::DataEntryController &controller, QWidget *parent = nullptr);
 
     forms::DataEntryController &controller() const { return m_controller; }
     /// nullptr when the window shows no grid.
