@@ -106,6 +106,20 @@ TEST_F(MainWindowTest, CommandsWithoutAWindowAreDisabledWithATip)
     EXPECT_TRUE(statement->isEnabled());
 }
 
+TEST_F(MainWindowTest, UserAdministrationIsOfferedToSupervisorsOnly)
+{
+    QAction *users = window->findChild<QAction *>(menus::users);
+    ASSERT_NE(users, nullptr);
+    EXPECT_FALSE(users->isEnabled()); // before login
+    global->session().user = {2, QStringLiteral("kovacs"), 0};
+    window->applyLogin();
+    EXPECT_FALSE(users->isEnabled());
+    EXPECT_EQ(window->findChild<QLabel *>(QStringLiteral("lbFelhaszn"))->text(), QStringLiteral("Kovács Katalin (Nadirka Kft.)"));
+    global->session().user = {1, QStringLiteral("fonok"), 1};
+    window->applyLogin();
+    EXPECT_TRUE(users->isEnabled());
+}
+
 TEST_F(MainWindowTest, LoginDialogAcceptsOnlyTheRightPassword)
 {
     session::LoginController controller(global->database(), global->session());
