@@ -136,8 +136,8 @@ Status P1DataModule::markAssetsPostedToClassOne(int institutionId)
 
 Status P1DataModule::recalcInspectionAmounts()
 {
-    // The amounts are filled in with the inspection report's calculation; until then the
-    // windows already call this one place when they close.
+    // Writes nothing yet: the amounts come with the inspection report's calculation. The
+    // windows that change their inputs call this one place when they close.
     return Status::ok();
 }
 

@@ -180,7 +180,7 @@ Status P1DemoData::writeInstitution(const Institution &inst, int ordinal)
     if (!sites)
         return sites.status();
     qint64 supported = 0;
-    auto trades = writeHeadcounts(inst, ordinal, &supported);
+    auto trades = writeHeadcounts(inst, ordinal, targetEnd, &supported);
     if (!trades)
         return trades.status();
     if (Status s = writeTargets(inst, *trades, targetEnd); !s)
@@ -216,7 +216,8 @@ Result<QList<P1DemoData::Site>> P1DemoData::writeSites(const Institution &inst, 
     return sites;
 }
 
-Result<QList<P1DemoData::Trade>> P1DemoData::writeHeadcounts(const Institution &inst, int ordinal, qint64 *supportedHeadcount)
+Result<QList<P1DemoData::Trade>> P1DemoData::writeHeadcounts(const Institution &inst, int ordinal, const QDate &targetEnd,
+                                                              qint64 *supportedHeadcount)
 {
     const QList<Qualification> &qualifications = referenceQualifications();
     auto qualification = [&](const QString &id) {
@@ -271,7 +272,7 @@ Result<QList<P1DemoData::Trade>> P1DemoData::writeHeadcounts(const Institution &
             {QStringLiteral("VOLTTAMLETSZ"), tam3 > 0 ? 1 : 0},
             {QStringLiteral("NSZFILCSERT"), t.ended ? 1 : 0},
             {QStringLiteral("FELROHATO"), attributable ? 1 : 0},
-            {QStringLiteral("FELROHATODAT"), attributable ? date(QDate(inst.is2005 ? 2008 : 2011, 1, 15)) : QVariant()},
+            {QStringLiteral("FELROHATODAT"), attributable ? date(targetEnd) : QVariant()},
         };
         if (Status s = m_database.insert(QStringLiteral("DT_LETSZ"), row).status(); !s)
             return s.error();

@@ -76,7 +76,7 @@ private:
     Result<QList<Institution>> readInstitutions();
     Status writeInstitution(const Institution &inst, int ordinal);
     Result<QList<Site>> writeSites(const Institution &inst, int count);
-    Result<QList<Trade>> writeHeadcounts(const Institution &inst, int ordinal, qint64 *supportedHeadcount);
+    Result<QList<Trade>> writeHeadcounts(const Institution &inst, int ordinal, const QDate &targetEnd, qint64 *supportedHeadcount);
     Status writeTargets(const Institution &inst, const QList<Trade> &trades, const QDate &endDate);
     Result<QList<Asset>> writeAssets(const Institution &inst, int count, bool showcase, const QList<Site> &sites,
                                      const QList<Trade> &trades, const QDate &projectStart, const QDate &lastActivation,
