@@ -196,6 +196,8 @@ void MainWindow::registerSharedCommands()
     m_commands.add(commands::users, [this](const CommandContext &) { openUsers(); });
     m_commands.add(commands::about, [this](const CommandContext &) { showAbout(); });
     m_commands.add(commands::quit, [this](const CommandContext &) { close(); });
+    registerP1StatementCommands(m_commands, m_environment);
+    registerP1AssetCommands(m_commands, m_environment);
 }
 
 void MainWindow::showEvent(QShowEvent *event)

@@ -2,6 +2,7 @@
 
 #include "Commands.h"
 #include "MainMenu.h"
+#include "SchemeCommands.h"
 #include "SchemeModules.h"
 
 #include <session/InstitutionSelection.h>
@@ -69,6 +70,7 @@ private:
 
     db::GlobalData &m_global;
     SchemeModules &m_modules;
+    CommandEnvironment m_environment{m_global, m_modules};
     CommandRegistry m_commands;
     session::InstitutionSelection m_selection;
     bool m_activatedOnce = false;

@@ -4,6 +4,7 @@
 #include <core/ProgramFolder.h>
 #include <db/GlobalData.h>
 #include <program/ProgramCatalog.h>
+#include <schemes/p1/P1DataModule.h>
 #include <ui/MessageBoxDialogs.h>
 
 #include <QApplication>
@@ -31,7 +32,7 @@ int main(int argc, char **argv)
     modules.program1Volt = std::make_unique<zorvat::db::SchemeDataModule>(global->database(), dialogs);
     modules.program2 = std::make_unique<zorvat::db::SchemeDataModule>(global->database(), dialogs);
     modules.program3 = std::make_unique<zorvat::db::SchemeDataModule>(global->database(), dialogs);
-    modules.program1 = std::make_unique<zorvat::db::SchemeDataModule>(global->database(), dialogs);
+    modules.program1 = std::make_unique<zorvat::p1::P1DataModule>(global->database(), dialogs);
 
     int result = 0;
     {

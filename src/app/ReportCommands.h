@@ -1,0 +1,20 @@
+#pragma once
+
+#include "Commands.h"
+
+namespace zorvat::db {
+class GlobalData;
+}
+
+namespace zorvat::app {
+
+/// Registers the commands that make documents: the summary ("Összegzés", tags 1, 3, 21,
+/// 22) now, the scheme reports as they come. Each makes its document for the current
+/// institution with the progress window, opens it, and shows what went wrong.
+void registerReportCommands(CommandRegistry &registry, db::GlobalData &global);
+
+/// Makes one document of the program's reports (by name, see program::programReports())
+/// for the current institution, under the owner window.
+void runReportCommand(db::GlobalData &global, const QString &reportName, const CommandContext &context);
+
+} // namespace zorvat::app
