@@ -1,0 +1,32 @@
+#include "HeadlessProgress.h"
+
+namespace zorvat {
+
+void HeadlessProgress::showProgress()
+{
+    m_state = State::Generating;
+    m_bar.reset();
+    m_stepCount = 0;
+    m_savingText.clear();
+    m_cancelRequested = false;
+    m_timer.start();
+}
+
+void HeadlessProgress::stepProgress()
+{
+    m_bar.step();
+    ++m_stepCount;
+}
+
+void HeadlessProgress::progressSaving()
+{
+    m_state = State::Saving;
+    m_savingText = ProgressSteps::savingText(m_timer.isValid() ? m_timer.elapsed() : 0);
+}
+
+void HeadlessProgress::hideProgress()
+{
+    m_state = State::Hidden;
+}
+
+} // namespace zorvat
