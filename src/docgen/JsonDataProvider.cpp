@@ -1,7 +1,6 @@
 #include "JsonDataProvider.h"
 
 #include <core/Formats.h>
-#include <core/UserDialogs.h>
 
 #include <QFile>
 #include <QJsonDocument>
@@ -12,8 +11,6 @@
 namespace zorvat::docgen {
 
 namespace {
-
-const QString recordNumberField = QStringLiteral("RECNO");
 
 QJsonValue valueIgnoringCase(const QJsonObject &record, const QString &name, bool *found)
 {
@@ -71,7 +68,7 @@ Result<JsonDataProvider> JsonDataProvider::fromJson(const QByteArray &json)
             valid = valid && record.isObject();
         if (!valid)
             return Error{QStringLiteral("Az adatfájlban a(z) \"%1\" forrás nem rekordok (objektumok) listája.").arg(it.key())};
-        provider.m_sources.insert(it.key().toLower(), Source{records, -1});
+        provider.m_sources.insert(it.key().toLower(), Source(records));
     }
 
     const QJsonValue conditions = root.value(QStringLiteral("conditions"));
@@ -84,20 +81,37 @@ Result<JsonDataProvider> JsonDataProvider::fromJson(const QByteArray &json)
     return provider;
 }
 
-void JsonDataProvider::report(const QString &message)
-{
-    m_messages.append(message);
-    if (m_dialogs)
-        m_dialogs->showError(message);
-}
-
 void JsonDataProvider::Source::moveTo(qsizetype index)
 {
-    current = index;
-    record = index >= 0 && index < records.size() ? records.at(index).toObject() : QJsonObject();
+    m_current = index;
+    m_record = index >= 0 && index < m_records.size() ? m_records.at(index).toObject() : QJsonObject();
 }
 
-JsonDataProvider::Source *JsonDataProvider::findSource(const QString &name)
+Status JsonDataProvider::Source::open()
+{
+    moveTo(0);
+    return Status::ok();
+}
+
+bool JsonDataProvider::Source::next()
+{
+    moveTo(m_current + 1);
+    return hasRecord();
+}
+
+std::optional<QString> JsonDataProvider::Source::text(const QString &field) const
+{
+    // Without a record the names cannot be checked: an empty answer.
+    if (!hasRecord())
+        return QString();
+    bool found = false;
+    const QJsonValue value = valueIgnoringCase(m_record, field, &found);
+    if (!found)
+        return std::nullopt;
+    return formatValue(value, field);
+}
+
+RecordSourceProvider::RecordSource *JsonDataProvider::findSource(const QString &name)
 {
     // Templates ask the same source many times in a row.
     if (name != m_lastAsked) {
@@ -136,64 +150,16 @@ QString JsonDataProvider::formatValue(const QJsonValue &value, const QString &na
 std::optional<QString> JsonDataProvider::tokenValue(const QString &token)
 {
     const auto it = m_tokens.constFind(token);
-    if (it == m_tokens.constEnd()) {
-        report(QStringLiteral("Doc változó nincs meg: ") + token);
-        return QString();
-    }
+    if (it == m_tokens.constEnd())
+        return unknownToken(token);
     return formatValue(*it, token);
-}
-
-std::optional<QString> JsonDataProvider::fieldValue(const QString &field)
-{
-    const qsizetype dot = field.indexOf(QLatin1Char('.'));
-    if (dot < 0)
-        return QString();
-    const QString sourceName = field.left(dot);
-    const QString fieldName = field.mid(dot + 1);
-    Source *source = findSource(sourceName);
-    if (!source) {
-        report(QStringLiteral("Query ") + sourceName + QStringLiteral(" not found."));
-        return QString();
-    }
-    if (source->current < 0)
-        source->moveTo(0); // a closed source opens on its first record
-    const bool onRecord = source->current < source->records.size();
-    if (fieldName.compare(recordNumberField, Qt::CaseInsensitive) == 0)
-        return QString::number(onRecord ? source->current + 1 : 0);
-    if (!onRecord)
-        return QString();
-    bool found = false;
-    const QJsonValue value = valueIgnoringCase(source->record, fieldName, &found);
-    if (!found) {
-        report(QStringLiteral("Field") + fieldName + QStringLiteral(" not found."));
-        return QString();
-    }
-    return formatValue(value, fieldName);
-}
-
-std::optional<bool> JsonDataProvider::rowCommand(const QString &sourceName, const QString &command)
-{
-    Source *source = findSource(sourceName);
-    if (!source) {
-        report(QStringLiteral("Query ") + sourceName + QStringLiteral(" not found."));
-        return false;
-    }
-    if (command != QLatin1String("NEXT"))
-        return false;
-    source->moveTo(source->current < 0 ? 0 : source->current + 1);
-    if (source->current < source->records.size())
-        return true;
-    source->moveTo(-1); // closed: the next block reads it from the start
-    return false;
 }
 
 std::optional<bool> JsonDataProvider::condition(const QString &name)
 {
     const auto it = m_conditions.constFind(name);
-    if (it == m_conditions.constEnd()) {
-        report(name + QStringLiteral("???"));
-        return false;
-    }
+    if (it == m_conditions.constEnd())
+        return unknownCondition(name);
     return it->toBool();
 }
 

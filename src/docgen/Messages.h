@@ -60,4 +60,40 @@ inline QString cannotWrite(const QString &path, const QString &reason)
     return QStringLiteral("A dokumentum nem írható: %1 (%2)").arg(path, reason);
 }
 
+/// A plain token that the report does not know.
+inline QString unknownToken(const QString &token)
+{
+    return QStringLiteral("Doc változó nincs meg: ") + token;
+}
+
+/// A row source ({F X.FIELD}, {T X NEXT}) that the report does not have.
+inline QString unknownSource(const QString &source)
+{
+    return QStringLiteral("Query ") + source + QStringLiteral(" not found.");
+}
+
+/// A field that the row source does not have (written without a blank after "Field").
+inline QString unknownField(const QString &field)
+{
+    return QStringLiteral("Field") + field + QStringLiteral(" not found.");
+}
+
+/// A condition ({D X}) that the report does not know.
+inline QString unknownCondition(const QString &condition)
+{
+    return condition + QStringLiteral("???");
+}
+
+/// The reply for a code that is not in the report's code table.
+inline QString unknownCode()
+{
+    return QStringLiteral("???");
+}
+
+/// A report without a template or a document name.
+inline QString reportWithoutTemplate()
+{
+    return QStringLiteral("A listának nincs megadva a sablonja.");
+}
+
 } // namespace zorvat::docgen::messages

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <db/DatasetField.h>
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+namespace zorvat::docgen {
+
+/// How a report prints the fields of its row sources and the institution's columns:
+///
+/// | field type        | printed as                                                          |
+/// |-------------------|---------------------------------------------------------------------|
+/// | integer           | its display format (displayFormats, else integerFormat); none: digits |
+/// | float (amount)    | ",0"; ",0.00" when the name contains "_SZAZALEK", but ",0" when it   |
+/// |                   | also contains "_DB"; ",0.00" for twoDecimalNames; its display format |
+/// |                   | when displayFormats names it                                         |
+/// | date              | "yyyy.MM.dd" (with the time when it has one)                         |
+/// | yes/no            | "True" / "False"                                                     |
+/// | text              | as it is                                                             |
+///
+/// NULL prints as an empty text, except an amount, which prints as 0 (a sum over no rows
+/// is NULL and reads as nothing spent); amounts named in twoDecimalNames stay empty.
+/// Names compare case-insensitively.
+struct FieldFormats {
+    /// Display formats of single fields ("TAM1" → ",0 fő").
+    QHash<QString, QString> displayFormats;
+    /// The display format of integer fields without their own; empty: plain digits.
+    QString integerFormat;
+    /// Amounts printed with two decimals and left empty when NULL.
+    QStringList twoDecimalNames;
+
+    QString displayFormat(const QString &name) const;
+    bool hasTwoDecimals(const QString &name) const;
+};
+
+/// A field value as a report prints it (rules above).
+QString formatFieldValue(const QVariant &value, db::FieldType type, const QString &name, const FieldFormats &formats);
+
+} // namespace zorvat::docgen
