@@ -5,6 +5,8 @@
 #include <core/PasswordHash.h>
 #include <db/Database.h>
 #include <schemes/p1/P1DemoData.h>
+#include <schemes/p2/P2DemoData.h>
+#include <schemes/p3/P3DemoData.h>
 
 #include <QDate>
 
@@ -75,6 +77,10 @@ Status DemoData::write(int institutions)
     if (Status s = writeInstitutions(std::max(institutions, 1)); !s)
         return s;
     if (Status s = p1::P1DemoData(m_database).write(); !s)
+        return s;
+    if (Status s = p2::P2DemoData(m_database).write(); !s)
+        return s;
+    if (Status s = p3::P3DemoData(m_database).write(); !s)
         return s;
     return guard.commit();
 }

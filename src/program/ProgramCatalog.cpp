@@ -2,6 +2,8 @@
 
 #include <db/CoreSchema.h>
 #include <schemes/p1/P1Schema.h>
+#include <schemes/p2/P2Schema.h>
+#include <schemes/p3/P3Schema.h>
 
 namespace zorvat::program {
 
@@ -11,6 +13,8 @@ const db::SchemaCatalog &programCatalog()
         db::SchemaCatalog c;
         c.addModule(db::coreSchemaModule());
         c.addModule(p1::p1SchemaModule());
+        c.addModule(p2::p2SchemaModule());
+        c.addModule(p3::p3SchemaModule());
         return c;
     }();
     return catalog;

@@ -1,0 +1,71 @@
+#include "ProgramReports.h"
+
+#include <docgen/SummaryReport.h>
+#include <docgen/TaskRows.h>
+
+namespace zorvat::program {
+
+namespace {
+
+// The summary of the scheme of the first task that belongs to a scheme, by the main
+// window's rule (type 1: Program #1, 2 with element 3: Program #2 (2.3), 2 with element
+// 1, 2 or 4: Program #2, 3: Program #3, 4: Program #1Volt, which shares Program #1's).
+int summaryTagFor(const docgen::TaskRows &tasks)
+{
+    for (const docgen::TaskRow &row : tasks.rows()) {
+        if (row.type == 1 || row.type == 4)
+            return 1;
+        if (row.type == 3)
+            return 3;
+        if (row.type == 2 && row.element == 3)
+            return 22;
+        if (row.type == 2 && row.element < 5)
+            return 21;
+    }
+    return 0;
+}
+
+} // namespace
+
+const QList<ReportEntry> &programReports()
+{
+    static const QList<ReportEntry> reports{
+        ReportEntry{QStringLiteral("Osszegzes"), QStringLiteral("Összegzés"), docgen::SummaryReport::tags(),
+                    [](int tag) { return std::make_unique<docgen::SummaryReport>(tag); }, summaryTagFor},
+    };
+    return reports;
+}
+
+const ReportEntry *findReport(const QString &name)
+{
+    for (const ReportEntry &entry : programReports())
+        if (entry.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &entry;
+    return nullptr;
+}
+
+QStringList reportNames()
+{
+    QStringList names;
+    for (const ReportEntry &entry : programReports())
+        names << entry.name;
+    return names;
+}
+
+Result<std::shared_ptr<docgen::Report>> createReport(const ReportEntry &entry, int tag)
+{
+    if (entry.tags.isEmpty() ? tag != 0 : !entry.tags.contains(tag)) {
+        QStringList accepted;
+        for (int t : entry.tags)
+            accepted << QString::number(t);
+        return Error{accepted.isEmpty()
+                         ? QStringLiteral("A(z) %1 dokumentumnak nincs változata (--tag).").arg(entry.name)
+                         : QStringLiteral("A(z) %1 dokumentumnak nincs %2. változata (lehet: %3).")
+                               .arg(entry.name)
+                               .arg(tag)
+                               .arg(accepted.join(QStringLiteral(", ")))};
+    }
+    return std::shared_ptr<docgen::Report>(entry.create(tag));
+}
+
+} // namespace zorvat::program
