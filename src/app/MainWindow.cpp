@@ -3,6 +3,7 @@
 #include "InstitutionListWindow.h"
 #include "LoginDialog.h"
 #include "MasterDataDialog.h"
+#include "ReportCommands.h"
 #include "UsersWindow.h"
 
 #include <core/Version.h>
@@ -198,6 +199,7 @@ void MainWindow::registerSharedCommands()
     m_commands.add(commands::quit, [this](const CommandContext &) { close(); });
     registerP1StatementCommands(m_commands, m_environment);
     registerP1AssetCommands(m_commands, m_environment);
+    registerReportCommands(m_commands, m_global);
 }
 
 void MainWindow::showEvent(QShowEvent *event)

@@ -1,5 +1,6 @@
 #include "CliCommands.h"
 
+#include "DocumentCommand.h"
 #include "FillCommand.h"
 
 #include <core/UserDialogs.h>
@@ -167,6 +168,8 @@ QString usageText()
         "  users enable|disable LOGIN     engedélyezés, tiltás\n"
         "  fill SABLON.docx --data ADAT.json --out KIMENET.docx\n"
         "                                 sablon kitöltése JSON adatokból (sablonok kipróbálásához)\n"
+        "  document NÉV --institution ID [--tag N] [--user LOGIN]\n"
+        "                                 egy dokumentum elkészítése (Osszegzes) a Doc mappába\n"
         "\n"
         "A program mappája: --home MAPPA, vagy a ZORVAT_HOME környezeti változó, különben a program mappája.\n");
 }
@@ -185,6 +188,8 @@ int run(const QString &command, const QStringList &arguments, const ProgramFolde
         return usersCommand(arguments, folder);
     if (command == QLatin1String("fill"))
         return runFillCommand(arguments);
+    if (command == QLatin1String("document"))
+        return runDocumentCommand(arguments, folder);
     return fail(QStringLiteral("Ismeretlen parancs: %1\n\n%2").arg(command, usageText()));
 }
 

@@ -1,0 +1,176 @@
+#include "DocumentCommand.h"
+
+#include <core/HeadlessProgress.h>
+#include <core/ProgramFolder.h>
+#include <core/UserDialogs.h>
+#include <db/GlobalData.h>
+#include <docgen/DocumentMaker.h>
+#include <docgen/Report.h>
+#include <docgen/TaskRows.h>
+#include <program/ProgramCatalog.h>
+#include <program/ProgramReports.h>
+#include <session/InstitutionSelection.h>
+
+#include <QSqlQuery>
+
+#include <cstdio>
+
+namespace zorvat::cli {
+
+namespace {
+
+const QString usage = QStringLiteral(
+    "Használat: zorvat-cli [--home MAPPA] document NÉV --institution ID [--tag N] [--user LOGIN]");
+
+void printLine(FILE *stream, const QString &text)
+{
+    std::fputs((text + QLatin1Char('\n')).toUtf8().constData(), stream);
+    std::fflush(stream);
+}
+
+int argumentError(const QString &problem)
+{
+    printLine(stderr, problem);
+    printLine(stderr, usage);
+    return 2;
+}
+
+int failure(const QString &text)
+{
+    printLine(stderr, text);
+    return 1;
+}
+
+struct Arguments {
+    QString name;
+    int institutionId = -1;
+    int tag = -1; // -1: not given
+    QString user;
+};
+
+/// The arguments, or the text of what is wrong with them.
+std::variant<Arguments, QString> parse(const QStringList &arguments)
+{
+    Arguments parsed;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString &argument = arguments.at(i);
+        auto valueOf = [&](const QString &option) -> std::optional<QString> {
+            if (argument == option)
+                return i + 1 < arguments.size() ? std::optional<QString>(arguments.at(++i)) : std::nullopt;
+            return argument.mid(option.size() + 1);
+        };
+        auto is = [&](const QString &option) {
+            return argument == option || argument.startsWith(option + QLatin1Char('='));
+        };
+        auto number = [](const std::optional<QString> &text, int *into) {
+            bool ok = false;
+            const int value = text ? text->toInt(&ok) : 0;
+            if (ok)
+                *into = value;
+            return ok;
+        };
+        if (is(QStringLiteral("--institution"))) {
+            const auto value = valueOf(QStringLiteral("--institution"));
+            if (!number(value, &parsed.institutionId))
+                return QStringLiteral("Hibás intézmény-azonosító: %1").arg(value.value_or(QString()));
+        } else if (is(QStringLiteral("--tag"))) {
+            const auto value = valueOf(QStringLiteral("--tag"));
+            if (!number(value, &parsed.tag))
+                return QStringLiteral("Hibás változat (--tag): %1").arg(value.value_or(QString()));
+        } else if (is(QStringLiteral("--user"))) {
+            const auto value = valueOf(QStringLiteral("--user"));
+            if (!value || value->isEmpty())
+                return QStringLiteral("A --user után meg kell adni a login nevet.");
+            parsed.user = *value;
+        } else if (argument.startsWith(QLatin1String("--"))) {
+            return QStringLiteral("Ismeretlen kapcsoló: %1").arg(argument);
+        } else if (parsed.name.isEmpty()) {
+            parsed.name = argument;
+        } else {
+            return QStringLiteral("Fölösleges paraméter: %1").arg(argument);
+        }
+    }
+    if (parsed.name.isEmpty())
+        return QStringLiteral("Hiányzik a dokumentum neve.");
+    if (parsed.institutionId < 0)
+        return QStringLiteral("Hiányzik az intézmény (--institution).");
+    return parsed;
+}
+
+/// The institution's contract flags, as an institution selection derives them.
+Result<ContractFlags> institutionFlags(db::Database &database, int institutionId)
+{
+    Result<QSqlQuery> query = database.query(
+        QStringLiteral("select SZERZSZ4, SZERZSZ2, SZERZSZ31 from INTEZM where ID=:ID"), {{QStringLiteral("ID"), institutionId}});
+    if (!query)
+        return query.error();
+    QSqlQuery &q = query.value();
+    if (!q.next())
+        return Error{QStringLiteral("Nincs ilyen intézmény: %1").arg(institutionId)};
+    return session::contractFlags(q.value(0).toString(), q.value(1).toString(), q.value(2).toString());
+}
+
+} // namespace
+
+int runDocumentCommand(const QStringList &arguments, const ProgramFolder &folder)
+{
+    const auto parsed = parse(arguments);
+    if (const QString *problem = std::get_if<QString>(&parsed))
+        return argumentError(*problem);
+    const Arguments &args = std::get<Arguments>(parsed);
+    const program::ReportEntry *entry = program::findReport(args.name);
+    if (!entry)
+        return argumentError(QStringLiteral("Ismeretlen dokumentum: %1 (lehet: %2)")
+                                 .arg(args.name, program::reportNames().join(QStringLiteral(", "))));
+
+    // Messages go to standard error; the settings file is read, and written back unchanged.
+    ConsoleDialogs dialogs(Answer::No);
+    db::GlobalData global(folder, dialogs, program::programCatalog());
+    if (Status s = global.start(); !s)
+        return failure(s.message());
+    db::Database &database = global.database();
+
+    docgen::ReportContext context = docgen::ReportContext::fromGlobal(global);
+    context.institutionId = args.institutionId;
+    const Result<ContractFlags> flags = institutionFlags(database, args.institutionId);
+    if (!flags)
+        return failure(flags.message());
+    context.flags = *flags;
+    context.userName.clear();
+    if (!args.user.isEmpty()) {
+        const Result<QVariant> name = database.scalar(QStringLiteral("select NEV from FELHASZN where LOGINNEV=:Login"),
+                                                      {{QStringLiteral("Login"), args.user}});
+        if (!name)
+            return failure(name.message());
+        if (name->isNull())
+            return failure(QStringLiteral("Nincs ilyen felhasználó: %1").arg(args.user));
+        context.userName = name->toString();
+    }
+
+    int tag = args.tag;
+    if (tag < 0) {
+        tag = 0;
+        if (!entry->tags.isEmpty()) {
+            const Result<docgen::TaskRows> tasks = docgen::TaskRows::read(database, args.institutionId);
+            if (!tasks)
+                return failure(tasks.message());
+            tag = entry->defaultTag ? entry->defaultTag(*tasks) : 0;
+            if (tag == 0)
+                return failure(QStringLiteral("Az intézmény feladatai alapján nem választható változat; adja meg: --tag N."));
+        }
+    }
+    Result<std::shared_ptr<docgen::Report>> report = program::createReport(*entry, tag);
+    if (!report)
+        return failure(report.message());
+
+    HeadlessProgress progress;
+    docgen::DocumentMaker maker(context, dialogs);
+    maker.setProgress(&progress);
+    const Result<QString> made = maker.makeDocument(**report);
+    if (!made)
+        return failure(made.message());
+    printLine(stdout, *made);
+    return 0;
+}
+
+} // namespace zorvat::cli
