@@ -72,6 +72,9 @@ void ProgressWindow::showProgress()
         QApplication::setOverrideCursor(Qt::BusyCursor);
         m_cursorSet = true;
     }
+    adjustSize();
+    if (QWidget *owner = parentWidget())
+        move(owner->window()->frameGeometry().center() - rect().center());
     show();
     raise();
     m_timer.start();
