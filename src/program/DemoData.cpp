@@ -100,7 +100,7 @@ Status DemoData::writeLookups()
     auto insert = [&](const QString &table, const QVariantMap &values) { return m_database.insert(table, values).status(); };
     // 21 and 22 keep budget accounts (bookkeeping mode 3); 23 is a business organisation.
     const QList<QPair<QString, bool>> forms{{QStringLiteral("Önállóan gazdálkodó költségvetési szerv"), false},
-                                            {QStringLiteral("Részben önállóan gazdálkodó költségvetési szerv"), false},
+                                            {QStringLiteral("Részben önállóan gazdálkodó ktgv. szerv"), false},
                                             {QStringLiteral("Gazdasági társaság"), true},
                                             {QStringLiteral("Alapítvány"), false},
                                             {QStringLiteral("Egyéni vállalkozó"), true}};
