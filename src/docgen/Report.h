@@ -113,7 +113,8 @@ public:
 
     /// Runs once before the document is made, with the database at hand: reads what the
     /// names and answers depend on (the task rows, computed amounts). An error stops the
-    /// document before anything is shown.
+    /// document before anything is shown. A row source read here stays where it was left;
+    /// close it (ReportProvider::closeSource()) when the template lists it from the start.
     virtual Status prepare(ReportProvider &data);
 
 protected:

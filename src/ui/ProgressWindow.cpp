@@ -18,7 +18,10 @@ ProgressWindow::ProgressWindow(QWidget *owner)
 {
     setObjectName(QStringLiteral("frmListagenPgb"));
     setWindowTitle(generatingCaption);
-    setModal(false);
+    // Shown without blocking, but the other windows take no input while it is up: the
+    // steps let pending messages run, and a menu command started from the main window in
+    // the middle of a generation would run inside it.
+    setWindowModality(Qt::ApplicationModal);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 16, 16, 12);
@@ -36,8 +39,6 @@ ProgressWindow::ProgressWindow(QWidget *owner)
     m_cancelButton = new QPushButton(QStringLiteral("Megszakít"), this);
     m_cancelButton->setObjectName(QStringLiteral("btnMegszakit"));
     m_cancelButton->setAutoDefault(false);
-    // The button keeps the ordinary cursor so that it reads as clickable.
-    m_cancelButton->setCursor(Qt::ArrowCursor);
     layout->addWidget(m_cancelButton, 0, Qt::AlignHCenter);
     connect(m_cancelButton, &QPushButton::clicked, this, [this] {
         m_cancelRequested = true;

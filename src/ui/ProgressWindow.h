@@ -15,9 +15,10 @@ namespace zorvat::ui {
 /// The window shown while a document is generated ("Listagenerálás..."): a progress bar
 /// that advances with every command token of the template by the rule of ProgressSteps,
 /// a hidden time label and the button "Megszakít", which stops the generation at the
-/// next token. It stays on top, has no title-bar buttons and shows a busy cursor; it is
-/// not modal, and lets pending window messages run at every step so that it stays
-/// painted and the button can be pressed.
+/// next token. It stays on top, has no title-bar buttons and shows a busy cursor. Showing
+/// it does not block: the generation runs while it is up and lets pending window messages
+/// run at every step, so that it stays painted and the button can be pressed; the other
+/// windows take no input meanwhile.
 class ProgressWindow : public QDialog, public ProgressDisplay {
     Q_OBJECT
 public:

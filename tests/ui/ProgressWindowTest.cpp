@@ -16,7 +16,7 @@ TEST(ProgressWindow, ShowsTheGenerationAndStopsOnMegszakit)
     ProgressWindow window;
     window.showProgress();
     EXPECT_TRUE(window.isVisible());
-    EXPECT_FALSE(window.isModal());
+    EXPECT_EQ(window.windowModality(), Qt::ApplicationModal); // shown without blocking, other windows locked
     EXPECT_TRUE(window.windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_FALSE(window.windowFlags() & Qt::WindowCloseButtonHint);
     EXPECT_EQ(window.windowTitle(), "Listagenerálás...");
