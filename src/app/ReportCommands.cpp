@@ -9,7 +9,8 @@
 
 namespace zorvat::app {
 
-void runReportCommand(db::GlobalData &global, const QString &reportName, const CommandContext &context)
+void runReportCommand(db::GlobalData &global, const QString &reportName, const CommandContext &context,
+                      DocumentOpener &opener)
 {
     UserDialogs &dialogs = global.dialogs();
     if (global.session().institutionId < 0 || !global.tblIntezm().isOpen()) {
@@ -26,7 +27,6 @@ void runReportCommand(db::GlobalData &global, const QString &reportName, const C
     }
 
     ui::ProgressWindow progress(context.owner);
-    ui::DesktopDocumentOpener opener;
     docgen::DocumentMaker maker(docgen::ReportContext::fromGlobal(global), dialogs);
     maker.setProgress(&progress);
     maker.setOpener(&opener);
@@ -42,7 +42,8 @@ void runReportCommand(db::GlobalData &global, const QString &reportName, const C
 void registerReportCommands(CommandRegistry &registry, db::GlobalData &global)
 {
     registry.add(commands::summary, [&global](const CommandContext &context) {
-        runReportCommand(global, QStringLiteral("Osszegzes"), context);
+        ui::DesktopDocumentOpener opener;
+        runReportCommand(global, QStringLiteral("Osszegzes"), context, opener);
     });
 }
 

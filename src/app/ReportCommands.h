@@ -2,6 +2,10 @@
 
 #include "Commands.h"
 
+namespace zorvat {
+class DocumentOpener;
+}
+
 namespace zorvat::db {
 class GlobalData;
 }
@@ -14,7 +18,10 @@ namespace zorvat::app {
 void registerReportCommands(CommandRegistry &registry, db::GlobalData &global);
 
 /// Makes one document of the program's reports (by name, see program::programReports())
-/// for the current institution, under the owner window.
-void runReportCommand(db::GlobalData &global, const QString &reportName, const CommandContext &context);
+/// for the current institution, with the progress window over the owner window, and hands
+/// the written document to the opener. Errors are shown; a stop by the user is told as
+/// information.
+void runReportCommand(db::GlobalData &global, const QString &reportName, const CommandContext &context,
+                      DocumentOpener &opener);
 
 } // namespace zorvat::app

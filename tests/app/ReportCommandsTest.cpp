@@ -1,0 +1,104 @@
+#include "RecordingDialogs.h"
+#include "TempFolder.h"
+#include "TestHelpers.h"
+
+#include <app/MainWindow.h>
+#include <app/ReportCommands.h>
+#include <core/DocumentOpener.h>
+#include <db/GlobalData.h>
+#include <docgen/DocxPackage.h>
+#include <program/DemoData.h>
+#include <program/ProgramCatalog.h>
+
+#include <QAction>
+#include <QDir>
+
+using namespace zorvat;
+using namespace zorvat::app;
+
+namespace {
+
+class RecordingOpener : public DocumentOpener {
+public:
+    QStringList opened;
+    void openDocument(const QString &path) override { opened << path; }
+};
+
+/// A one-paragraph summary template.
+void writeSummaryTemplate(const QString &path)
+{
+    const QByteArray w = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
+    const QByteArray document = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?><w:document xmlns:w=\"" + w
+        + "\"><w:body><w:p><w:r><w:t>{INT_NEV}: {ELVEGZES}</w:t></w:r></w:p></w:body></w:document>";
+    const QByteArray types = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+                             "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+                             "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+                             "<Override PartName=\"/word/document.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/>"
+                             "</Types>";
+    const QByteArray rels = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                            "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" Target=\"word/document.xml\"/>"
+                            "</Relationships>";
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    ASSERT_OK(docgen::DocxPackage::write(path, {{"[Content_Types].xml", types}, {"_rels/.rels", rels}, {"word/document.xml", document}}));
+}
+
+class ReportCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        global = std::make_unique<db::GlobalData>(ProgramFolder(home.path()), dialogs, program::programCatalog());
+        ASSERT_OK(global->start());
+        ASSERT_OK(program::DemoData(global->database()).write(20));
+        for (auto *slot : {&modules.program1Volt, &modules.program2, &modules.program3, &modules.program1})
+            *slot = std::make_unique<db::SchemeDataModule>(global->database(), dialogs);
+        window = std::make_unique<MainWindow>(*global, modules);
+    }
+    void TearDown() override
+    {
+        window.reset();
+        modules = {};
+        global.reset();
+    }
+
+    test::TempFolder home;
+    test::RecordingDialogs dialogs;
+    std::unique_ptr<db::GlobalData> global;
+    SchemeModules modules;
+    std::unique_ptr<MainWindow> window;
+    RecordingOpener opener;
+};
+
+TEST_F(ReportCommandsTest, EverySummaryItemIsOffered)
+{
+    for (int tag : {1, 3, 21, 22}) {
+        QAction *item = window->actionFor(commands::summary, tag);
+        ASSERT_NE(item, nullptr) << tag;
+        EXPECT_TRUE(item->isEnabled()) << tag;
+    }
+}
+
+TEST_F(ReportCommandsTest, MakesTheSummaryOfTheCurrentInstitutionAndOpensIt)
+{
+    writeSummaryTemplate(home.filePath(QStringLiteral("Template/Osszegzes.docx")));
+    window->selectInstitution(15, QString());
+    runReportCommand(*global, QStringLiteral("Osszegzes"), CommandContext{window.get(), 22, QStringLiteral("Összegzés")}, opener);
+    EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(", ").toStdString();
+    EXPECT_EQ(opener.opened, QStringList({QDir(home.path()).filePath(QStringLiteral("Doc/23_015_Osszegzes.docx"))}));
+}
+
+TEST_F(ReportCommandsTest, ProblemsAreShownAndNothingIsOpened)
+{
+    // No template in the program folder.
+    window->selectInstitution(15, QString());
+    runReportCommand(*global, QStringLiteral("Osszegzes"), CommandContext{window.get(), 22, {}}, opener);
+    ASSERT_EQ(dialogs.errors.size(), 1);
+    EXPECT_TRUE(dialogs.errors.first().startsWith(QStringLiteral("A sablon nem található: "))) << dialogs.errors.first().toStdString();
+    EXPECT_TRUE(opener.opened.isEmpty());
+
+    dialogs.errors.clear();
+    global->session().institutionId = -1;
+    runReportCommand(*global, QStringLiteral("Osszegzes"), CommandContext{window.get(), 22, {}}, opener);
+    EXPECT_EQ(dialogs.errors, QStringList({"Előbb válasszon intézményt!"}));
+}
+
+} // namespace
