@@ -136,6 +136,9 @@ Status DataEntryController::checkDeclaration() const
             control(c, "szabály");
     for (const Validation &v : d.validations)
         control(v.focus, "ellenőrzés");
+    for (const Action &a : d.actions)
+        if (!a.editor.isEmpty() && !d.editor(a.editor))
+            wrong << QStringLiteral("gomb melletti mező %1").arg(a.editor);
     for (const FieldReaction &r : d.reactions)
         field(r.field, "mező");
     for (const Page &p : d.pages)
@@ -212,9 +215,17 @@ bool DataEntryController::isInsertAllowed() const
     return m_declaration.insertAllowed(FormRecord(const_cast<DataEntryController &>(*this)));
 }
 
+bool DataEntryController::isDeleteAllowed() const
+{
+    return m_declaration.deleteAllowed(FormRecord(const_cast<DataEntryController &>(*this)));
+}
+
 NavigatorButtons DataEntryController::visibleNavigatorButtons() const
 {
-    return forms::visibleNavigatorButtons(isBrowsing(), isInsertAllowed(), false);
+    NavigatorButtons buttons = forms::visibleNavigatorButtons(isBrowsing(), isInsertAllowed(), false);
+    if (!isDeleteAllowed())
+        buttons &= ~NavigatorButtons(NavigatorButton::Delete);
+    return buttons;
 }
 
 NavigatorButtons DataEntryController::enabledNavigatorButtons() const
@@ -283,6 +294,51 @@ Status DataEntryController::post()
     return s;
 }
 
+Status DataEntryController::postInTransaction(const std::function<Status()> &before, const std::function<Status()> &after)
+{
+    if (!isEditing())
+        return Error{QStringLiteral("Nincs mentendő sor.")};
+    flushPendingEdit();
+    const bool inserting = m_main->state() == db::DatasetState::Insert;
+    QVariantMap entered;
+    for (const db::DatasetField &f : m_main->fields())
+        if (f.isColumn)
+            entered.insert(f.name, m_main->value(f.name));
+
+    Status s;
+    {
+        db::TransactionGuard guard(m_database);
+        if (!guard)
+            return guard.status();
+        s = before ? before() : Status::ok();
+        if (s)
+            s = post();
+        if (s && after)
+            s = after();
+        if (s)
+            s = guard.commit();
+    }
+    if (s || isEditing())
+        return s;
+    // The record was written and then rolled back with the rest: the list shows what the
+    // database holds, and the record is edited again with what the user entered.
+    const QString refused = m_refusedEditor;
+    if (!m_main->refresh()) {
+        emit recordChanged();
+        return s;
+    }
+    if (inserting ? startInsert(true) : edit()) {
+        const QScopedValueRollback<bool> hold(m_holdingRules, true);
+        for (auto it = entered.cbegin(); it != entered.cend(); ++it)
+            if (!inserting || it.key().compare(m_declaration.keyField, Qt::CaseInsensitive) != 0)
+                writeField(it.key(), it.value());
+    }
+    applyRules();
+    emit recordChanged();
+    m_refusedEditor = refused;
+    return s;
+}
+
 void DataEntryController::cancel()
 {
     m_main->cancel();
@@ -292,6 +348,8 @@ Status DataEntryController::remove()
 {
     if (!isBrowsing() || m_main->currentRow() < 0)
         return Error{QStringLiteral("Nincs törölhető sor.")};
+    if (!isDeleteAllowed())
+        return Error{QStringLiteral("Ebben az ablakban nem lehet sort törölni.")};
     // The window's own refusal comes before the question: asking first and refusing after
     // a Yes would only annoy.
     if (Status s = beforeDelete(); !s)
@@ -332,8 +390,14 @@ Status DataEntryController::setEditorValue(const QString &name, const QVariant &
     const Editor *e = editor(name);
     if (!e)
         return Error{QStringLiteral("Nincs ilyen mező: %1").arg(name)};
-    if (!isEditing())
-        return Error{QStringLiteral("A sor nincs szerkesztés alatt.")};
+    if (!isEditing()) {
+        if (!canAutoEdit())
+            return Error{QStringLiteral("A sor nincs szerkesztés alatt.")};
+        if (!isEditable(name))
+            return Error{QStringLiteral("A mező most nem módosítható.")};
+        if (Status s = edit(); !s)
+            return s;
+    }
     if (!isEditable(name))
         return Error{QStringLiteral("A mező most nem módosítható.")};
 
@@ -457,7 +521,12 @@ bool DataEntryController::isPageVisible(const QString &page) const
 bool DataEntryController::isEditable(const QString &name) const
 {
     const Editor *e = editor(name);
-    return e && isEditing() && !e->readOnly && isEnabled(e->controlName()) && isPageEnabled(e->page);
+    return e && (isEditing() || canAutoEdit()) && !e->readOnly && isEnabled(e->controlName()) && isPageEnabled(e->page);
+}
+
+bool DataEntryController::canAutoEdit() const
+{
+    return m_declaration.autoEdit && isBrowsing() && m_main->currentRow() >= 0 && !m_main->isReadOnly();
 }
 
 Status DataEntryController::trigger(const QString &name)
@@ -529,6 +598,11 @@ void DataEntryController::onStateChanged(db::DatasetState state)
 void DataEntryController::onFieldChanged(const QString &field)
 {
     emit fieldChanged(field);
+    // A calculated field may follow any field of the record (the asset a receipt number
+    // names, say); its editors show it afresh.
+    for (const CalculatedField &c : std::as_const(m_declaration.calculatedFields))
+        if (c.name.compare(field, Qt::CaseInsensitive) != 0)
+            emit fieldChanged(c.name);
     applyRules();
 }
 

@@ -79,6 +79,7 @@ public:
     bool isEditing() const { return m_main->isEditing(); }
     bool isBrowsing() const { return m_main->state() == db::DatasetState::Browse; }
     bool isInsertAllowed() const;
+    bool isDeleteAllowed() const;
     NavigatorButtons visibleNavigatorButtons() const;
     /// Of the visible buttons, those that can act now (Edit needs a row, Post and Cancel an
     /// edit in progress).
@@ -91,6 +92,11 @@ public:
     /// list with the saved row current at its new place. A refusal or a database error
     /// leaves the record in Edit/Insert with the entered values.
     Status post();
+    /// post() together with further writes of the window, in one transaction: `before` runs
+    /// before the record is written, `after` once it is written (a bulk update the saved
+    /// values call for, say). When any of them fails nothing is written, and the record is
+    /// edited again with the entered values, as after a refused post.
+    Status postInTransaction(const std::function<Status()> &before, const std::function<Status()> &after);
     /// Discards the edit and shows the row as it was.
     void cancel();
     /// Asks the standard question ("Törli a rekordot?") and deletes the current row on Yes.
@@ -104,8 +110,8 @@ public:
     // --- The record and its editors --------------------------------------------------------
     QVariant value(const QString &field) const { return m_main->value(field); }
     FormRecord record() { return FormRecord(*this); }
-    /// A value typed into an editor: refused when not editing, when the editor is disabled
-    /// or read-only, when a number is out of its range, or by the field's reaction. Then the
+    /// A value typed into an editor: refused when not editing (a window with autoEdit starts
+    /// editing the current row instead), when the editor is disabled or read-only, when a number is out of its range, or by the field's reaction. Then the
     /// field's reactions run, then the rules.
     Status setEditorValue(const QString &editor, const QVariant &value);
     const Editor *editor(const QString &name) const { return m_declaration.editor(name); }
@@ -115,7 +121,8 @@ public:
     /// Whether an editor, button or page is enabled. Rules decide while editing; browsing
     /// shows every editor and page enabled (and nothing editable).
     bool isEnabled(const QString &control) const;
-    /// Whether an editor takes input now: editing, enabled, its page enabled, not read-only.
+    /// Whether an editor takes input now: editing (or browsing a row in a window with
+    /// autoEdit), enabled, its page enabled, not read-only.
     bool isEditable(const QString &editor) const;
     bool isPageVisible(const QString &page) const;
     /// The editor a refused save pointed at (to show its page and focus it); empty if none.
@@ -179,6 +186,8 @@ private:
     void resetRuleStates();
     QString controlKey(const QString &name) const { return name.toUpper(); }
     bool isPageEnabled(const QString &page) const;
+    /// Browsing a row that typing would start to edit.
+    bool canAutoEdit() const;
     Status startInsert(bool append);
     void flushPendingEdit();
 

@@ -126,6 +126,9 @@ struct Action {
     /// The page the button sits on; empty: beside the navigator.
     QString page;
     QString hint;
+    /// The editor (control name) whose row of the panel the button shares, for a button
+    /// that belongs to one question; empty: with the other buttons of its page.
+    QString editor;
 };
 
 /// A value a rule writes: a constant, or computed from the record. Unset: nothing.
@@ -259,6 +262,9 @@ struct DataEntryDeclaration {
     QString keyField = QStringLiteral("ID");
     /// Whether rows may be added by hand (Insert and Append); may be a rule.
     Condition insertAllowed = true;
+    /// Whether rows may be deleted (the Delete button); false for lists whose rows come
+    /// from elsewhere.
+    Condition deleteAllowed = true;
     /// Without columns the grid shows every field.
     QList<GridColumn> columns;
     /// The column typing in the grid searches (the first row starting with the typed text).
@@ -284,6 +290,9 @@ struct DataEntryDeclaration {
     /// Starts editing the current row as soon as the window opens (a statement window
     /// over one row).
     bool editOnOpen = false;
+    /// Typing into an editor while browsing starts editing the current row, for a window
+    /// without a navigator whose own button saves.
+    bool autoEdit = false;
     DataEntryHooks hooks;
 
     /// The editor with this control name (or field); nullptr when there is none.

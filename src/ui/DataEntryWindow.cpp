@@ -184,29 +184,47 @@ void DataEntryWindow::addEditors(QVBoxLayout *layout, const QString &page)
             label->setWordWrap(true);
             label->setMaximumWidth(label->fontMetrics().averageCharWidth() * kLongCaption);
         }
-        form->addRow(label, editor->widget());
+        // A button that belongs to this question shares its row.
+        QHBoxLayout *row = nullptr;
+        for (const forms::Action &a : m_controller.declaration().actions) {
+            if (a.editor.compare(e.controlName(), Qt::CaseInsensitive) != 0)
+                continue;
+            if (!row) {
+                row = new QHBoxLayout;
+                row->addWidget(editor->widget(), 1);
+            }
+            row->addWidget(createActionButton(a));
+        }
+        if (row)
+            form->addRow(label, row);
+        else
+            form->addRow(label, editor->widget());
         m_editors << BoundEditor{e.controlName(), e.field, e.page, editor};
     }
 }
 
 void DataEntryWindow::addActions(QLayout *layout, const QString &page)
 {
-    for (const forms::Action &a : m_controller.declaration().actions) {
-        if (a.page.compare(page, Qt::CaseInsensitive) != 0)
-            continue;
-        auto *button = new QPushButton(a.caption);
-        button->setAutoDefault(false);
-        button->setToolTip(a.hint);
-        connect(button, &QPushButton::clicked, this, [this, name = a.name] {
-            if (Status s = m_controller.trigger(name); !s) {
-                showFailure(s.message());
-                if (!m_controller.refusedEditor().isEmpty())
-                    showEditor(m_controller.refusedEditor());
-            }
-        });
-        layout->addWidget(button);
-        m_actions.insert(a.name.toUpper(), button);
-    }
+    for (const forms::Action &a : m_controller.declaration().actions)
+        if (a.editor.isEmpty() && a.page.compare(page, Qt::CaseInsensitive) == 0)
+            layout->addWidget(createActionButton(a));
+}
+
+QPushButton *DataEntryWindow::createActionButton(const forms::Action &a)
+{
+    auto *button = new QPushButton(a.caption);
+    button->setObjectName(a.name);
+    button->setAutoDefault(false);
+    button->setToolTip(a.hint);
+    connect(button, &QPushButton::clicked, this, [this, name = a.name] {
+        if (Status s = m_controller.trigger(name); !s) {
+            showFailure(s.message());
+            if (!m_controller.refusedEditor().isEmpty())
+                showEditor(m_controller.refusedEditor());
+        }
+    });
+    m_actions.insert(a.name.toUpper(), button);
+    return button;
 }
 
 FieldEditor *DataEntryWindow::createEditor(const forms::Editor &e)

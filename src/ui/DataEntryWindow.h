@@ -12,6 +12,7 @@ class QVBoxLayout;
 
 namespace zorvat::forms {
 class DataEntryController;
+struct Action;
 struct Editor;
 struct Page;
 } // namespace zorvat::forms
@@ -85,6 +86,7 @@ private:
     QWidget *buildPage(const forms::Page &page, const QList<forms::Page> &pages);
     void addEditors(QVBoxLayout *layout, const QString &page);
     void addActions(QLayout *layout, const QString &page);
+    QPushButton *createActionButton(const forms::Action &action);
     FieldEditor *createEditor(const forms::Editor &declaration);
     void bind();
     void refreshValues();

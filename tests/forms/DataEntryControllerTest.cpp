@@ -858,6 +858,130 @@ TEST_P(DataEntryControllerTest, AFindingsKeyThatFailedToSaveIsTakenAfreshNextTim
     EXPECT_EQ(scalar(QStringLiteral("select BIZSZAM from FX_MEGALL where ID=70002")).toString(), QStringLiteral("enyém"));
 }
 
+// --- Windows whose rows come from elsewhere, windows without a navigator -------------------------
+
+TEST_P(DataEntryControllerTest, AListWhoseRowsComeFromElsewhereOffersNoDelete)
+{
+    addRow(QStringLiteral("A"), 1);
+    DataEntryDeclaration d = sorWindow();
+    d.insertAllowed = false;
+    d.deleteAllowed = false;
+    auto w = window(d);
+    ASSERT_OK(w->open());
+    const NavigatorButtons editOnly = NavigatorButton::Edit | NavigatorButton::Post | NavigatorButton::Cancel;
+    EXPECT_EQ(w->visibleNavigatorButtons(), editOnly);
+    EXPECT_EQ(w->enabledNavigatorButtons(), NavigatorButtons(NavigatorButton::Edit));
+    EXPECT_FALSE(w->remove().isOk());
+    EXPECT_TRUE(dialogs.questions.isEmpty());
+    EXPECT_EQ(rowsInTable(), 1);
+}
+
+TEST_P(DataEntryControllerTest, TypingStartsEditingOnlyWhereTheWindowSaysSo)
+{
+    addRow(QStringLiteral("A"), 1);
+    for (bool autoEdit : {false, true}) {
+        SCOPED_TRACE(autoEdit);
+        DataEntryDeclaration d = sorWindow();
+        d.autoEdit = autoEdit;
+        auto w = window(d);
+        ASSERT_OK(w->open());
+        EXPECT_EQ(w->isEditable(QStringLiteral("NEV")), autoEdit);
+        EXPECT_EQ(w->setEditorValue(QStringLiteral("NEV"), QStringLiteral("B")).isOk(), autoEdit);
+        EXPECT_EQ(w->isEditing(), autoEdit);
+        EXPECT_EQ(w->value(QStringLiteral("NEV")).toString(), autoEdit ? QStringLiteral("B") : QStringLiteral("A"));
+        w->cancel();
+    }
+    // Nothing to edit in an empty list.
+    ASSERT_OK(db().execute(QStringLiteral("delete from FX_SOR")));
+    DataEntryDeclaration d = sorWindow();
+    d.autoEdit = true;
+    auto w = window(d);
+    ASSERT_OK(w->open());
+    EXPECT_FALSE(w->setEditorValue(QStringLiteral("NEV"), QStringLiteral("B")).isOk());
+    EXPECT_FALSE(w->isEditing());
+}
+
+TEST_P(DataEntryControllerTest, ARecordAndTheWritesThatGoWithItAreSavedTogetherOrNotAtAll)
+{
+    const qint64 id = addRow(QStringLiteral("A"), 1);
+    auto w = window();
+    ASSERT_OK(w->open());
+    const QString codes = QStringLiteral("select count(*) from FX_KOD where CSOPORT=9");
+    auto writeCode = [this] {
+        return db().execute(QStringLiteral("insert into FX_KOD (ID, CSOPORT, SORSZAM, NEV) values (901, 9, 1, 'x')"));
+    };
+    const struct {
+        const char *name;
+        bool failAfter;
+    } cases[] = {{"the write after the record fails", true}, {"everything succeeds", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_OK(w->edit());
+        ASSERT_OK(w->setEditorValue(QStringLiteral("NEV"), QStringLiteral("B")));
+        ASSERT_OK(w->setEditorValue(QStringLiteral("OSSZEG"), 1500));
+        int afterRuns = 0;
+        Status s = w->postInTransaction(writeCode, [&]() -> Status {
+            ++afterRuns;
+            return c.failAfter ? Status(Error{QStringLiteral("nem sikerült")}) : Status::ok();
+        });
+        EXPECT_EQ(s.isOk(), !c.failAfter);
+        EXPECT_EQ(afterRuns, 1);
+        EXPECT_EQ(scalar(codes).toInt(), c.failAfter ? 0 : 1);
+        EXPECT_EQ(scalar(QStringLiteral("select NEV from FX_SOR where ID=%1").arg(id)).toString(),
+                  c.failAfter ? QStringLiteral("A") : QStringLiteral("B"));
+        // A failure leaves the record edited with what was typed.
+        EXPECT_EQ(w->state(), c.failAfter ? db::DatasetState::Edit : db::DatasetState::Browse);
+        EXPECT_EQ(w->value(QStringLiteral("NEV")).toString(), QStringLiteral("B"));
+        EXPECT_EQ(w->value(QStringLiteral("OSSZEG")).toDouble(), 1500);
+        if (c.failAfter)
+            w->cancel();
+    }
+
+    // A new row goes the same way: after a failure it is still a new row, typed values kept.
+    ASSERT_OK(w->append());
+    ASSERT_OK(w->setEditorValue(QStringLiteral("NEV"), QStringLiteral("C")));
+    EXPECT_FALSE(w->postInTransaction({}, [] { return Status(Error{QStringLiteral("nem sikerült")}); }).isOk());
+    EXPECT_EQ(w->state(), db::DatasetState::Insert);
+    EXPECT_TRUE(w->value(QStringLiteral("ID")).isNull());
+    EXPECT_EQ(w->value(QStringLiteral("NEV")).toString(), QStringLiteral("C"));
+    EXPECT_EQ(rowsInTable(), 1);
+    ASSERT_OK(w->postInTransaction({}, {}));
+    EXPECT_EQ(rowsInTable(), 2);
+}
+
+TEST_P(DataEntryControllerTest, EditorsOfACalculatedFieldHearOfEveryChangeOfTheRecord)
+{
+    addRow(QStringLiteral("A"), 1);
+    DataEntryDeclaration d = sorWindow();
+    d.calculatedFields << CalculatedField{QStringLiteral("NAGYNEV"), db::FieldType::Text, [](const db::DatasetRow &row) {
+                                              return QVariant(row.value(QStringLiteral("NEV")).toString().toUpper());
+                                          }};
+    d.editors << textEditor(QStringLiteral("NAGYNEV"), QStringLiteral("Nagybetűvel:")).makeReadOnly();
+    auto w = window(d);
+    ASSERT_OK(w->open());
+    ASSERT_OK(w->edit());
+    QStringList changed;
+    QObject::connect(w.get(), &DataEntryController::fieldChanged, w.get(), [&](const QString &f) { changed << f.toUpper(); });
+    ASSERT_OK(w->setEditorValue(QStringLiteral("NEV"), QStringLiteral("bé")));
+    EXPECT_TRUE(changed.contains(QStringLiteral("NAGYNEV")));
+    EXPECT_EQ(w->value(QStringLiteral("NAGYNEV")).toString(), QStringLiteral("BÉ"));
+}
+
+TEST_P(DataEntryControllerTest, AButtonBesideAnEditorThatDoesNotExistIsRefused)
+{
+    DataEntryDeclaration d = sorWindow();
+    Action a;
+    a.name = QStringLiteral("btnReszletek");
+    a.caption = QStringLiteral("Részletek");
+    a.editor = QStringLiteral("NINCS");
+    a.run = [](DataEntryController &) { return Status::ok(); };
+    d.actions << a;
+    auto w = window(d);
+    Status s = w->open();
+    ASSERT_FALSE(s.isOk());
+    EXPECT_TRUE(s.message().contains(QStringLiteral("NINCS"))) << s.message().toStdString();
+}
+
 ZORVAT_INSTANTIATE_ENGINES(DataEntryControllerTest);
 
 } // namespace

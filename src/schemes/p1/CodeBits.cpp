@@ -1,30 +1,24 @@
 #include "CodeBits.h"
 
+#include <forms/CheckListBits.h>
+
 #include <algorithm>
 
 namespace zorvat::p1 {
 
+// The bit rule itself lives with the check-list editors (forms/CheckListBits.h); here the
+// group's codes are only put in the list order the editors show them in, ascending ID.
+
 int bitsFromCodes(QList<int> groupCodes, const QList<int> &checked)
 {
     std::sort(groupCodes.begin(), groupCodes.end());
-    int bits = 0;
-    for (int code : checked) {
-        const qsizetype item = groupCodes.indexOf(code);
-        if (item >= 0 && item < maxBitSetItems)
-            bits |= 1 << item;
-    }
-    return bits;
+    return int(forms::bitsOfCodes(groupCodes, checked));
 }
 
 QList<int> codesFromBits(QList<int> groupCodes, int bits)
 {
     std::sort(groupCodes.begin(), groupCodes.end());
-    QList<int> codes;
-    const qsizetype items = std::min<qsizetype>(groupCodes.size(), maxBitSetItems);
-    for (qsizetype item = 0; item < items; ++item)
-        if (bits & (1 << item))
-            codes << groupCodes.at(item);
-    return codes;
+    return forms::checkedCodes(groupCodes, bits);
 }
 
 } // namespace zorvat::p1

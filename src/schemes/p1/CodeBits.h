@@ -1,5 +1,7 @@
 #pragma once
 
+#include <forms/CheckListBits.h>
+
 #include <QList>
 
 /// Reason lists stored in one integer column. The list shows a code group's codes in
@@ -12,7 +14,7 @@
 namespace zorvat::p1 {
 
 /// A 32-bit column holds 31 items (the sign bit is not used).
-inline constexpr int maxBitSetItems = 31;
+inline constexpr int maxBitSetItems = forms::maxCheckListItems;
 
 /// The stored number for the checked codes. The group's codes may come in any order
 /// (they are ordered by ID here); codes outside the group, and codes past the 31st of
