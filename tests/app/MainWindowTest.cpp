@@ -97,11 +97,14 @@ TEST_F(MainWindowTest, ShowLastReselectsEvenAnotherFirmsInstitution)
 
 TEST_F(MainWindowTest, CommandsWithoutAWindowAreDisabledWithATip)
 {
-    QAction *statement = window->actionFor(commands::p1Statement);
+    // A command nobody registers yet: the former scheme's statement.
+    const QString unbuilt = QStringLiteral("p3.nyilatkozat");
+    ASSERT_FALSE(window->commands().has(unbuilt));
+    QAction *statement = window->actionFor(unbuilt);
     ASSERT_NE(statement, nullptr);
     EXPECT_FALSE(statement->isEnabled());
     EXPECT_FALSE(statement->toolTip().isEmpty());
-    window->commands().add(commands::p1Statement, [](const CommandContext &) {});
+    window->commands().add(unbuilt, [](const CommandContext &) {});
     window->refreshCommandStates();
     EXPECT_TRUE(statement->isEnabled());
 }
