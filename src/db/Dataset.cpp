@@ -996,7 +996,9 @@ Status Dataset::writeInsert(QVariant *assignedKey)
         return key.status();
     if (Status s = guard.commit(); !s)
         return s;
-    *assignedKey = *key;
+    // A key the record gives itself (a register number typed in) is the row's key as it
+    // is; only a key left to the database is read back.
+    *assignedKey = m_editBuffer[keyIndex].isNull() ? QVariant(*key) : m_editBuffer[keyIndex];
     return Status::ok();
 }
 

@@ -367,6 +367,32 @@ TEST_P(DatasetTest, ProgramAssignedKeyFromBeforePostIsUsed)
     EXPECT_EQ(scalar(QStringLiteral("select NEV from XT_MEGALL where ID=70001")).toString(), QStringLiteral("első"));
 }
 
+TEST_P(DatasetTest, ATextKeyTypedInStaysTheRowsKeyAfterTheInsert)
+{
+    // A register keyed by a number typed in, blanks and letters included.
+    Dataset ds(db());
+    ds.setSql(QStringLiteral("select * from XT_MEGALL order by KOD"));
+    ds.setUpdateTable(QStringLiteral("XT_MEGALL"));
+    ds.setKeyField(QStringLiteral("KOD"));
+    ASSERT_OK(ds.open());
+    const struct {
+        int id;
+        const char *kod;
+    } rows[] = {{1, "B 22"}, {2, "A 1"}};
+    for (const auto &r : rows) {
+        ASSERT_OK(ds.append());
+        ds.setValue(QStringLiteral("ID"), r.id);
+        ds.setValue(QStringLiteral("NEV"), QStringLiteral("sor"));
+        ds.setValue(QStringLiteral("KOD"), QString::fromLatin1(r.kod));
+        ASSERT_OK(ds.post());
+        EXPECT_EQ(ds.value(QStringLiteral("KOD")).toString(), QString::fromLatin1(r.kod));
+    }
+    // Read again, the row saved last is found by its key at its place (not the last row).
+    ASSERT_OK(ds.refresh());
+    EXPECT_EQ(ds.currentRow(), 0);
+    EXPECT_EQ(ds.value(QStringLiteral("ID")).toInt(), 2);
+}
+
 TEST_P(DatasetTest, RefusalBeforePostKeepsTheRecordAndItsValues)
 {
     ASSERT_OK(test::insertTetelRows(db(), 1, 2));
