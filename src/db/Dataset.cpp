@@ -791,6 +791,13 @@ void Dataset::finishPendingReads(bool includingOwn)
             d->fetchAll();
 }
 
+void Dataset::finishPendingReads(Database &database)
+{
+    const QList<Dataset *> datasets = pendingReads().values(&database);
+    for (Dataset *d : datasets)
+        d->fetchAll();
+}
+
 bool Dataset::hasPendingRead() const
 {
     return pendingReads().contains(&m_database, const_cast<Dataset *>(this));
@@ -880,7 +887,7 @@ Status Dataset::post()
 
     // This dataset's own unread rows are read first too, unless the refresh after the post
     // replaces them anyway; then they are read only if the write needs it (below).
-    finishPendingReads(!m_refreshAfterPost);
+    finishPendingReads(!m_refreshAfterPost && !m_rereadByOwner);
     if (m_state == DatasetState::Insert && m_insertAt < 0 && !m_refreshAfterPost)
         fetchAll(); // appended after the last row, which must be known
     QVariant key;

@@ -118,6 +118,9 @@ public:
     /// handler): what a data-entry window does after each save. Off unless set.
     void setRefreshAfterPost(bool refresh) { m_refreshAfterPost = refresh; }
     bool refreshesAfterPost() const { return m_refreshAfterPost; }
+    /// The owner reads the list again after every post, after its own after-post handler (a
+    /// data-entry window does): the rows not read yet are not read before the write either.
+    void setRereadByOwnerAfterPost(bool reread) { m_rereadByOwner = reread; }
 
     // --- Opening -------------------------------------------------------------------------
     /// Runs the query and reads the first rows; the first row becomes current. Every
@@ -201,6 +204,10 @@ public:
     void fetchAll();
     /// The error that stopped reading rows, if any (the rows read before it stay).
     const Status &readStatus() const { return m_readStatus; }
+    /// Reads out every dataset of the connection that still holds unread rows: what a write
+    /// of the caller's own (its own transaction, a statement past the datasets) does first,
+    /// so that no open statement holds an old read snapshot of the connection.
+    static void finishPendingReads(Database &database);
 
     // --- Editing --------------------------------------------------------------------------
     DatasetState state() const { return m_state; }
@@ -288,6 +295,7 @@ private:
     QHash<QString, FieldType> m_declaredTypes; // upper-case name -> type
     int m_fetchSize = 256;
     bool m_refreshAfterPost = false;
+    bool m_rereadByOwner = false;
 
     DatasetState m_state = DatasetState::Inactive;
     std::unique_ptr<QSqlQuery> m_query;

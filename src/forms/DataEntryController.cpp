@@ -47,6 +47,8 @@ DataEntryController::DataEntryController(DataEntryDeclaration declaration, db::D
     m_main->setOnNewRecord([this](db::Dataset &) { giveDefaults(); });
     m_main->setBeforePost([this](db::Dataset &) { return checkBeforePost(); });
     m_main->setAfterPost([this](db::Dataset &) { return repositionAfterPost(); });
+    // The list is read again after every save: what is not read yet is left unread.
+    m_main->setRereadByOwnerAfterPost(true);
 
     connect(m_main.get(), &db::Dataset::stateChanged, this, &DataEntryController::onStateChanged);
     connect(m_main.get(), &db::Dataset::fieldChanged, this, &DataEntryController::onFieldChanged);
@@ -173,6 +175,8 @@ bool DataEntryController::requestClose()
 {
     if (m_closing)
         return true;
+    if (!closeRequested())
+        return false;
     // Closing never saves and never asks about an unsaved edit.
     if (isEditing())
         m_main->cancel();
@@ -356,8 +360,27 @@ Status DataEntryController::remove()
         return s;
     if (m_dialogs.ask(QStringLiteral("Törli a rekordot?"), QuestionButtons::YesNo) != Answer::Yes)
         return Status::ok();
-    if (Status s = m_main->remove(); !s)
-        return s;
+    const QVariant key = m_main->value(m_declaration.keyField);
+    Status deleted;
+    // No open statement may hold an old read snapshot into the transaction.
+    db::Dataset::finishPendingReads(m_database);
+    {
+        // The row and what the window deletes with it go together or not at all.
+        db::TransactionGuard guard(m_database);
+        if (!guard)
+            return guard.status();
+        if (Status s = m_main->remove(); !s)
+            return s;
+        deleted = deleteRelated(key);
+        if (deleted)
+            deleted = guard.commit();
+    }
+    if (!deleted) {
+        // Rolled back: the list shows the row again.
+        if (Status s = m_main->refresh(); !s)
+            qWarning("DataEntryController: the list could not be read again: %s", qPrintable(s.message()));
+        return deleted;
+    }
     Status s = afterDelete();
     emit controlsChanged();
     return s;
@@ -429,6 +452,15 @@ Status DataEntryController::setEditorValue(const QString &name, const QVariant &
                 v = *date;
             }
             break;
+        case EditorKind::Lookup:
+            if (const LookupSource *source = m_declaration.lookup(e->lookup); source && source->offeredWhen) {
+                db::Dataset *lookup = lookupDataset(e->lookup);
+                const int key = lookup ? lookup->fieldIndex(source->keyField) : -1;
+                for (int row = 0; key >= 0 && row < lookup->rowCount(); ++row)
+                    if (sameValue(lookup->valueAt(row, key), v) && !isChoiceOffered(name, row))
+                        return Error{QStringLiteral("Ez a tétel most nem választható!")};
+            }
+            break;
         case EditorKind::Text:
         case EditorKind::Memo:
             if (const int limit = maxLength(name); limit > 0 && v.toString().size() > limit)
@@ -460,6 +492,23 @@ Status DataEntryController::setEditorValue(const QString &name, const QVariant &
     }
     applyRules();
     return Status::ok();
+}
+
+bool DataEntryController::isChoiceOffered(const QString &name, int lookupRow) const
+{
+    const Editor *e = editor(name);
+    const LookupSource *source = e ? m_declaration.lookup(e->lookup) : nullptr;
+    db::Dataset *lookup = e ? lookupDataset(e->lookup) : nullptr;
+    if (!source || !lookup || lookupRow < 0 || lookupRow >= lookup->rowCount())
+        return false;
+    return !source->offeredWhen
+        || source->offeredWhen(lookup->row(lookupRow), FormRecord(const_cast<DataEntryController &>(*this)));
+}
+
+void DataEntryController::showPage(const QString &page)
+{
+    m_shownPage = page;
+    emit pageShown(page);
 }
 
 int DataEntryController::maxLength(const QString &name) const
@@ -751,6 +800,16 @@ Status DataEntryController::beforeDelete()
 Status DataEntryController::afterDelete()
 {
     return m_declaration.hooks.afterDelete ? m_declaration.hooks.afterDelete(*this) : Status::ok();
+}
+
+bool DataEntryController::closeRequested()
+{
+    return m_declaration.hooks.closeRequested ? m_declaration.hooks.closeRequested(*this) : true;
+}
+
+Status DataEntryController::deleteRelated(const QVariant &key)
+{
+    return m_declaration.hooks.deleteRelated ? m_declaration.hooks.deleteRelated(*this, key) : Status::ok();
 }
 
 bool DataEntryController::canClose()

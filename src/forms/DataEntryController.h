@@ -127,6 +127,12 @@ public:
     bool isPageVisible(const QString &page) const;
     /// The editor a refused save pointed at (to show its page and focus it); empty if none.
     const QString &refusedEditor() const { return m_refusedEditor; }
+    /// Whether a lookup editor offers a row of its list to the record (LookupSource::offeredWhen).
+    bool isChoiceOffered(const QString &editor, int lookupRow) const;
+    /// Brings a page (tab) to the front, its parent pages too.
+    void showPage(const QString &page);
+    /// The page brought to the front last; empty before the first.
+    const QString &shownPage() const { return m_shownPage; }
 
     /// Runs a button's action; refused when it is not enabled. A refusal may name the
     /// editor to show (FormRecord::refuse()).
@@ -159,6 +165,8 @@ signals:
     /// Enabled states, page visibility, navigator or button states may have changed.
     void controlsChanged();
     void windowCloseRequested(bool accepted);
+    /// A page should come to the front.
+    void pageShown(const QString &page);
 
 protected:
     // Window-specific code; the defaults call the declaration's hooks.
@@ -170,8 +178,13 @@ protected:
     virtual Status afterPost();
     virtual Status beforeDelete();
     virtual Status afterDelete();
+    virtual bool closeRequested();
     virtual bool canClose();
     virtual void closed();
+    /// Inside the delete's transaction, after the row went; an error rolls it all back.
+    virtual Status deleteRelated(const QVariant &key);
+    /// Runs the rule list again, for a window whose own state the rules read has changed.
+    void reapplyRules() { applyRules(); }
 
 private:
     Status checkDeclaration() const;
@@ -209,6 +222,7 @@ private:
     bool m_closing = false;
     Status m_editStartStatus;
     QString m_refusedEditor;
+    QString m_shownPage;
     std::function<void()> m_flushPendingEdit;
 };
 

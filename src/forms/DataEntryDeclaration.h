@@ -70,6 +70,8 @@ struct Editor {
     QString name;
     /// Text: the length limit; 0 takes it from the table's declaration.
     int maxLength = 0;
+    /// A heading shown above the editor, for a group of editors under one question.
+    QString heading;
 
     QString controlName() const { return name.isEmpty() ? field : name; }
 
@@ -78,6 +80,7 @@ struct Editor {
     Editor makeReadOnly() const { Editor e = *this; e.readOnly = true; return e; }
     Editor makeHidden() const { Editor e = *this; e.hidden = true; return e; }
     Editor withMaxLength(int length) const { Editor e = *this; e.maxLength = length; return e; }
+    Editor withHeading(const QString &text) const { Editor e = *this; e.heading = text; return e; }
 };
 
 Editor textEditor(const QString &field, const QString &caption);
@@ -101,6 +104,10 @@ struct LookupSource {
     QStringList listFields;
     /// Further parameters of this query.
     QVariantMap parameters;
+    /// Which rows the edited record may choose (a replacement asset already linked to
+    /// another asset is not offered); every row when unset. The list still holds every row,
+    /// so that any stored value is shown.
+    std::function<bool(const db::DatasetRow &choice, const FormRecord &record)> offeredWhen;
 };
 
 /// The codes of one group of a code table (group × 100 + ordinal), in ascending ID order.
@@ -237,6 +244,12 @@ struct DataEntryHooks {
     /// When the window is about to close, after an unsaved edit was discarded; may ask
     /// through the dialogs. False keeps the window open.
     std::function<bool(DataEntryController &)> canClose;
+    /// When the window is asked to close, before an unsaved edit is discarded; may ask
+    /// through the dialogs. False keeps the window open with the edit as it is.
+    std::function<bool(DataEntryController &)> closeRequested;
+    /// Inside the delete's transaction, after the row went: deletes or clears what refers
+    /// to it (the deleted row's key is given). An error rolls the whole delete back.
+    std::function<Status(DataEntryController &, const QVariant &key)> deleteRelated;
     /// When the window closes.
     std::function<void(DataEntryController &)> closed;
 };

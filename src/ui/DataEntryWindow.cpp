@@ -176,6 +176,13 @@ void DataEntryWindow::addEditors(QVBoxLayout *layout, const QString &page)
             form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
             layout->addLayout(form);
         }
+        if (!e.heading.isEmpty()) {
+            auto *heading = new QLabel(e.heading);
+            QFont bold = heading->font();
+            bold.setBold(true);
+            heading->setFont(bold);
+            form->addRow(heading);
+        }
         FieldEditor *editor = createEditor(e);
         auto *label = new QLabel(e.caption);
         label->setBuddy(editor->widget());
@@ -254,8 +261,13 @@ FieldEditor *DataEntryWindow::createEditor(const forms::Editor &e)
         break;
     }
     case EditorKind::Lookup:
-        if (db::Dataset *lookup = m_controller.lookupDataset(e.lookup))
-            editor = new LookupFieldEditor(*lookup, *m_controller.declaration().lookup(e.lookup));
+        if (db::Dataset *lookup = m_controller.lookupDataset(e.lookup)) {
+            const forms::LookupSource &source = *m_controller.declaration().lookup(e.lookup);
+            auto *combo = new LookupFieldEditor(*lookup, source);
+            if (source.offeredWhen)
+                combo->setRowFilter([this, name = e.controlName()](int row) { return m_controller.isChoiceOffered(name, row); });
+            editor = combo;
+        }
         break;
     case EditorKind::CheckList: {
         auto *list = new CheckListFieldEditor;
@@ -291,6 +303,7 @@ void DataEntryWindow::bind()
     connect(&m_controller, &forms::DataEntryController::fieldChanged, this, &DataEntryWindow::refreshField);
     connect(&m_controller, &forms::DataEntryController::controlsChanged, this, &DataEntryWindow::refreshControls);
     connect(&m_controller, &forms::DataEntryController::stateChanged, this, &DataEntryWindow::refreshControls);
+    connect(&m_controller, &forms::DataEntryController::pageShown, this, &DataEntryWindow::showPage);
     connect(&m_controller, &forms::DataEntryController::windowCloseRequested, this,
             [this](bool accepted) { done(accepted ? QDialog::Accepted : QDialog::Rejected); });
     connect(m_navigator, &RecordNavigator::clicked, this, &DataEntryWindow::navigate);
@@ -407,6 +420,16 @@ QTabWidget *DataEntryWindow::tabsOf(const QString &page) const
 {
     const auto it = m_pages.constFind(page.toUpper());
     return it == m_pages.constEnd() ? nullptr : it->tabs;
+}
+
+void DataEntryWindow::showPage(const QString &name)
+{
+    // The page's parents come to the front first.
+    if (const forms::Page *page = m_controller.declaration().page(name); page && !page->parent.isEmpty())
+        showPage(page->parent);
+    const auto it = m_pages.constFind(name.toUpper());
+    if (it != m_pages.constEnd())
+        it->tabs->setCurrentWidget(it->page);
 }
 
 void DataEntryWindow::showEditor(const QString &name)

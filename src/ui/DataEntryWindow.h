@@ -65,6 +65,8 @@ public:
 
     /// Shows the page an editor sits on and gives it the focus.
     void showEditor(const QString &name);
+    /// Brings a page (tab) to the front, with its parent pages.
+    void showPage(const QString &name);
 
     /// Closing: the controller discards an unsaved edit and may keep the window open.
     void done(int result) override;

@@ -7,6 +7,7 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QListView>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTableView>
@@ -70,6 +71,17 @@ void LookupFieldEditor::showPopup()
 {
     if (!m_editable)
         return;
+    if (m_offered) {
+        auto *list = qobject_cast<QListView *>(view());
+        auto *table = qobject_cast<QTableView *>(view());
+        for (int row = 0; row < m_model->rowCount(); ++row) {
+            const bool hidden = !m_offered(row);
+            if (list)
+                list->setRowHidden(row, hidden);
+            else if (table)
+                table->setRowHidden(row, hidden);
+        }
+    }
     // The list is as wide as its content, and never narrower than the box.
     int width = 0;
     if (auto *table = qobject_cast<QTableView *>(view())) {

@@ -4,6 +4,7 @@
 
 #include <QComboBox>
 #include <QPointer>
+#include <functional>
 
 namespace zorvat::db {
 class Dataset;
@@ -36,6 +37,10 @@ public:
     /// The row of a key; -1 when it is not listed.
     int rowOf(const QVariant &key) const;
 
+    /// Which rows the dropped-down list offers (all when unset); the others stay in the list
+    /// for showing a stored value, but cannot be chosen.
+    void setRowFilter(std::function<bool(int row)> offered) { m_offered = std::move(offered); }
+
     void showPopup() override;
 
 protected:
@@ -47,6 +52,7 @@ private:
     db::DatasetModel *m_model;
     int m_keyField = -1;
     bool m_editable = false;
+    std::function<bool(int row)> m_offered;
 };
 
 } // namespace zorvat::ui

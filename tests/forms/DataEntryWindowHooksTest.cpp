@@ -1,0 +1,184 @@
+#include "FormsTestSchema.h"
+#include "RecordingDialogs.h"
+
+#include <forms/DataEntryController.h>
+#include <forms/FormValues.h>
+
+using namespace zorvat;
+using namespace zorvat::forms;
+
+namespace {
+
+// What a window adds to the generic behaviour through its hooks: a close check that may keep
+// an edit, rows deleted together with the deleted one, choices a record may not take, and
+// a save that leaves the unread part of a long list unread.
+
+constexpr int kInstitution = 7;
+
+DataEntryDeclaration sorWindow()
+{
+    return DataEntryDeclaration{
+        .caption = QStringLiteral("Próba sorok"),
+        .sql = QStringLiteral("select * from FX_SOR where INTEZM_ID=:IntID order by SORREND, ID"),
+        .updateTable = QStringLiteral("FX_SOR"),
+        .editors = {textEditor(QStringLiteral("NEV"), QStringLiteral("Név:")),
+                    numericEditor(QStringLiteral("SORREND"), QStringLiteral("Sorrend:"), formats::DisplayFormat::Whole),
+                    lookupEditor(QStringLiteral("OK_ID"), QStringLiteral("Ok:"), QStringLiteral("okok"))},
+        .lookups = {codeGroupLookup(QStringLiteral("okok"), QStringLiteral("FX_KOD"), 1)},
+    };
+}
+
+class DataEntryWindowHooksTest : public test::DatabaseTest {
+protected:
+    const db::SchemaCatalog *catalog() const override { return &test::formsTestCatalog(); }
+
+    void SetUp() override
+    {
+        test::DatabaseTest::SetUp();
+        session.setInstitution(kInstitution);
+        ASSERT_OK(test::insertCodes(db()));
+    }
+
+    qint64 addRow(const QString &name, int order, QVariantMap more = {})
+    {
+        auto id = test::insertSor(db(), kInstitution, name, order, std::move(more));
+        EXPECT_TRUE(id.isOk()) << id.message().toStdString();
+        return id.isOk() ? *id : -1;
+    }
+
+    int rows(const QString &where = QStringLiteral("1=1"))
+    {
+        auto n = db().scalar(QStringLiteral("select count(*) from FX_SOR where ") + where);
+        EXPECT_TRUE(n.isOk()) << n.message().toStdString();
+        return n ? n->toInt() : -1;
+    }
+
+    Session session;
+    test::RecordingDialogs dialogs;
+};
+
+TEST_P(DataEntryWindowHooksTest, ACloseCheckBeforeTheDiscardKeepsTheEditWhenItKeepsTheWindowOpen)
+{
+    addRow(QStringLiteral("A"), 1);
+    DataEntryDeclaration d = sorWindow();
+    int canCloseCalls = 0;
+    d.hooks.closeRequested = [](DataEntryController &c) {
+        return c.dialogs().ask(QStringLiteral("Az összegek eltérnek. Javítja most?")) != Answer::Yes;
+    };
+    d.hooks.canClose = [&canCloseCalls](DataEntryController &c) {
+        ++canCloseCalls;
+        EXPECT_FALSE(c.isEditing());
+        return true;
+    };
+    DataEntryController w(d, db(), session, dialogs);
+    ASSERT_OK(w.open());
+    ASSERT_OK(w.edit());
+    ASSERT_OK(w.setEditorValue(QStringLiteral("NEV"), QStringLiteral("Átírt")));
+
+    dialogs.answers = {Answer::Yes, Answer::No};
+    EXPECT_FALSE(w.requestClose());
+    EXPECT_TRUE(w.isEditing());
+    EXPECT_EQ(w.value(QStringLiteral("NEV")).toString(), QStringLiteral("Átírt"));
+    EXPECT_EQ(canCloseCalls, 0);
+
+    EXPECT_TRUE(w.requestClose());
+    EXPECT_FALSE(w.isEditing());
+    EXPECT_EQ(canCloseCalls, 1);
+    EXPECT_EQ(rows(QStringLiteral("NEV='A'")), 1);
+}
+
+TEST_P(DataEntryWindowHooksTest, RowsDeletedWithTheRowGoInItsTransactionOrNotAtAll)
+{
+    // A row "owns" the rows ordered right after it (SORREND + 100).
+    const struct {
+        const char *name;
+        bool relatedFails;
+    } cases[] = {{"deleted together", false}, {"a failure keeps both", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_OK(db().execute(QStringLiteral("delete from FX_SOR")));
+        addRow(QStringLiteral("Fő"), 1);
+        addRow(QStringLiteral("Tartozék"), 101);
+        addRow(QStringLiteral("Más"), 2);
+        DataEntryDeclaration d = sorWindow();
+        QVariant deletedKey;
+        d.hooks.deleteRelated = [&](DataEntryController &w, const QVariant &key) -> Status {
+            deletedKey = key;
+            if (Status s = w.database().execute(QStringLiteral("delete from FX_SOR where SORREND=101")); !s)
+                return s;
+            if (c.relatedFails)
+                return Error{QStringLiteral("A tartozék nem törölhető.")};
+            return {};
+        };
+        DataEntryController w(d, db(), session, dialogs);
+        ASSERT_OK(w.open());
+        const QVariant key = w.value(QStringLiteral("ID"));
+        dialogs.answers = {Answer::Yes};
+        const Status s = w.remove();
+        EXPECT_EQ(deletedKey, key);
+        EXPECT_EQ(s.isOk(), !c.relatedFails) << s.message().toStdString();
+        EXPECT_EQ(rows(), c.relatedFails ? 3 : 1);
+        EXPECT_EQ(w.dataset().rowCount(), c.relatedFails ? 3 : 2); // the list shows what is stored
+        EXPECT_EQ(w.state(), db::DatasetState::Browse);
+    }
+}
+
+TEST_P(DataEntryWindowHooksTest, AChoiceTheRecordMayNotTakeIsListedButRefused)
+{
+    addRow(QStringLiteral("A"), 1);
+    addRow(QStringLiteral("B"), 2);
+    DataEntryDeclaration d = sorWindow();
+    // Code 103 only for rows ordered after the first.
+    d.lookups[0].offeredWhen = [](const db::DatasetRow &choice, const FormRecord &r) {
+        return choice.value(QStringLiteral("ID")).toInt() != 103 || r.integer(QStringLiteral("SORREND")) > 1;
+    };
+    DataEntryController w(d, db(), session, dialogs);
+    ASSERT_OK(w.open());
+    const struct {
+        int row;
+        QList<bool> offered; // codes 101, 102, 103
+    } cases[] = {{0, {true, true, false}}, {1, {true, true, true}}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.row);
+        ASSERT_TRUE(w.moveTo(c.row));
+        ASSERT_OK(w.edit());
+        ASSERT_EQ(w.lookupDataset(QStringLiteral("okok"))->rowCount(), 3);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(w.isChoiceOffered(QStringLiteral("OK_ID"), i), c.offered.at(i)) << i;
+        const Status chosen = w.setEditorValue(QStringLiteral("OK_ID"), 103);
+        EXPECT_EQ(chosen.isOk(), c.offered.at(2)) << chosen.message().toStdString();
+        EXPECT_EQ(w.value(QStringLiteral("OK_ID")).isNull(), !c.offered.at(2));
+        ASSERT_OK(w.setEditorValue(QStringLiteral("OK_ID"), QVariant())); // emptying is always allowed
+        w.cancel();
+    }
+}
+
+TEST_P(DataEntryWindowHooksTest, ASaveReadsTheListAgainOnlyUpToTheSavedRow)
+{
+    for (int i = 0; i < 700; ++i)
+        addRow(QStringLiteral("Sor %1").arg(i), i);
+    DataEntryController w(sorWindow(), db(), session, dialogs);
+    ASSERT_OK(w.open());
+    const int shown = w.dataset().rowCount();
+    ASSERT_LT(shown, 700);
+    int rowsRead = 0;
+    QObject::connect(&w.dataset(), &db::Dataset::rowsInserted, [&rowsRead](int first, int last) { rowsRead += last - first + 1; });
+    ASSERT_TRUE(w.moveTo(5));
+    ASSERT_OK(w.edit());
+    ASSERT_OK(w.setEditorValue(QStringLiteral("NEV"), QStringLiteral("Átírt")));
+    ASSERT_OK(w.post());
+    EXPECT_EQ(w.dataset().currentRow(), 5);
+    EXPECT_EQ(w.value(QStringLiteral("NEV")).toString(), QStringLiteral("Átírt"));
+    EXPECT_EQ(rowsRead, 0);
+    EXPECT_FALSE(w.dataset().isFullyFetched());
+    // A row saved to the end of the list is found there.
+    ASSERT_OK(w.edit());
+    ASSERT_OK(w.setEditorValue(QStringLiteral("SORREND"), 10000));
+    ASSERT_OK(w.post());
+    EXPECT_EQ(w.value(QStringLiteral("NEV")).toString(), QStringLiteral("Átírt"));
+    EXPECT_EQ(w.dataset().currentRow(), 699);
+}
+
+ZORVAT_INSTANTIATE_ENGINES(DataEntryWindowHooksTest);
+
+} // namespace
