@@ -306,6 +306,9 @@ struct DataEntryDeclaration {
     /// Typing into an editor while browsing starts editing the current row, for a window
     /// without a navigator whose own button saves.
     bool autoEdit = false;
+    /// The editors on no page sit under the tabs instead of above them (a statement's
+    /// closing explanation).
+    bool editorsBelowPages = false;
     DataEntryHooks hooks;
 
     /// The editor with this control name (or field); nullptr when there is none.

@@ -18,6 +18,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -35,6 +38,37 @@ const char *const kFocusStyle =
 
 // Captions longer than this wrap.
 constexpr int kLongCaption = 48;
+
+// Room left on the screen for the window's title bar.
+constexpr int kWindowFrame = 40;
+
+// A page that scrolls when the window is lower than the page. It asks for the whole
+// page (a plain scroll area asks for a few lines only), so that only the screen's height
+// makes it scroll.
+class PageScrollArea : public QScrollArea {
+public:
+    QSize sizeHint() const override
+    {
+        if (!widget())
+            return QScrollArea::sizeHint();
+        const int frame = 2 * frameWidth();
+        return widget()->sizeHint() + QSize(frame + verticalScrollBar()->sizeHint().width(), frame);
+    }
+};
+
+// A page as its tab shows it.
+QWidget *scrollable(QWidget *content)
+{
+    auto *scroll = new PageScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+    scroll->setWidget(content);
+    // The tab's own background shows through.
+    scroll->viewport()->setAutoFillBackground(false);
+    content->setAutoFillBackground(false);
+    return scroll;
+}
 
 } // namespace
 
@@ -65,7 +99,11 @@ DataEntryWindow::DataEntryWindow(forms::DataEntryController &controller, QWidget
     bind();
     refreshValues();
     refreshControls();
-    resize(std::max(sizeHint().width(), 760), std::max(sizeHint().height(), d.showGrid ? 600 : 0));
+    QSize size(std::max(sizeHint().width(), 760), std::max(sizeHint().height(), d.showGrid ? 600 : 0));
+    // A window never starts taller than the screen: its pages scroll instead.
+    if (const QScreen *s = screen())
+        size = size.boundedTo(s->availableGeometry().size() - QSize(0, kWindowFrame));
+    resize(size);
 }
 
 DataEntryWindow::~DataEntryWindow()
@@ -116,7 +154,8 @@ void DataEntryWindow::buildPanel(QVBoxLayout *layout)
     auto *panel = new QWidget(this);
     auto *panelLayout = new QVBoxLayout(panel);
     panelLayout->setContentsMargins(0, 0, 0, 0);
-    addEditors(panelLayout, QString());
+    if (!d.editorsBelowPages)
+        addEditors(panelLayout, QString());
 
     const QList<forms::Page> pages = d.allPages();
     QTabWidget *tabs = nullptr;
@@ -127,10 +166,12 @@ void DataEntryWindow::buildPanel(QVBoxLayout *layout)
             tabs = new QTabWidget(panel);
             panelLayout->addWidget(tabs);
         }
-        QWidget *content = buildPage(page, pages);
+        QWidget *content = scrollable(buildPage(page, pages));
         tabs->addTab(content, page.name);
         m_pages.insert(page.name.toUpper(), PageTab{tabs, content});
     }
+    if (d.editorsBelowPages)
+        addEditors(panelLayout, QString());
     panelLayout->addStretch(0);
     layout->addWidget(panel, d.showGrid ? 0 : 1);
 }
@@ -172,7 +213,7 @@ void DataEntryWindow::addEditors(QVBoxLayout *layout, const QString &page)
             continue;
         if (!form) {
             form = new QFormLayout;
-            form->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
+            form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
             form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
             layout->addLayout(form);
         }
@@ -189,7 +230,11 @@ void DataEntryWindow::addEditors(QVBoxLayout *layout, const QString &page)
         // The long questions of a statement wrap instead of widening every caption.
         if (e.caption.size() > kLongCaption) {
             label->setWordWrap(true);
-            label->setMaximumWidth(label->fontMetrics().averageCharWidth() * kLongCaption);
+            // The row is as high as the wrapped lines need at the width they wrap to.
+            const int width = label->fontMetrics().averageCharWidth() * kLongCaption;
+            label->setFixedWidth(width);
+            label->setMinimumHeight(label->heightForWidth(width));
+            label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         }
         // A button that belongs to this question shares its row.
         QHBoxLayout *row = nullptr;
@@ -198,10 +243,13 @@ void DataEntryWindow::addEditors(QVBoxLayout *layout, const QString &page)
                 continue;
             if (!row) {
                 row = new QHBoxLayout;
-                row->addWidget(editor->widget(), 1);
+                row->addWidget(editor->widget(), e.kind == EditorKind::Check ? 0 : 1);
             }
             row->addWidget(createActionButton(a));
         }
+        // A check box keeps its button beside it.
+        if (row && e.kind == EditorKind::Check)
+            row->addStretch(1);
         if (row)
             form->addRow(label, row);
         else

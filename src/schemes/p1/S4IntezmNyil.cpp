@@ -347,6 +347,7 @@ DataEntryDeclaration S4IntezmNyil::declare(const ContractFlags &flags)
         .showGrid = false,
         .showNavigator = false,
         .editOnOpen = true,
+        .editorsBelowPages = true,
     };
     return d;
 }
