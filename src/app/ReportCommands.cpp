@@ -45,6 +45,10 @@ void registerReportCommands(CommandRegistry &registry, db::GlobalData &global)
         ui::DesktopDocumentOpener opener;
         runReportCommand(global, QStringLiteral("Osszegzes"), context, opener);
     });
+    registry.add(commands::p1WorkingPaper, [&global](const CommandContext &context) {
+        ui::DesktopDocumentOpener opener;
+        runReportCommand(global, QStringLiteral("HEllMPapir4"), context, opener);
+    });
 }
 
 } // namespace zorvat::app

@@ -5,6 +5,9 @@
 #include <QDate>
 #include <QDateTime>
 
+#include <algorithm>
+#include <cmath>
+
 namespace zorvat::docgen {
 
 namespace {
@@ -43,6 +46,26 @@ bool FieldFormats::hasTwoDecimals(const QString &name) const
     return twoDecimalNames.contains(name, Qt::CaseInsensitive);
 }
 
+QString formatPlainFloat(double value)
+{
+    if (!std::isfinite(value))
+        return QString::number(value);
+    // Fifteen significant digits, as many as a double holds exactly: the noise of binary
+    // fractions (0.1 + 0.2) stays out, and large values are written out in full.
+    constexpr int significant = 15;
+    const int integerDigits = value == 0.0 ? 1 : int(std::floor(std::log10(std::fabs(value)))) + 1;
+    QString text = QString::number(value, 'f', std::max(0, significant - integerDigits));
+    if (text.contains(QLatin1Char('.'))) {
+        while (text.endsWith(QLatin1Char('0')))
+            text.chop(1);
+        if (text.endsWith(QLatin1Char('.')))
+            text.chop(1);
+    }
+    if (text == QLatin1String("-0"))
+        return QStringLiteral("0");
+    return text;
+}
+
 QString formatFieldValue(const QVariant &value, db::FieldType type, const QString &name, const FieldFormats &formats)
 {
     switch (type) {
@@ -55,6 +78,8 @@ QString formatFieldValue(const QVariant &value, db::FieldType type, const QStrin
         return formats::formatFloat(double(value.toLongLong()), format);
     }
     case db::FieldType::Float:
+        if (formats.floatStyle == FloatStyle::Plain && formats.displayFormat(name).isEmpty() && !formats.hasTwoDecimals(name))
+            return value.isNull() ? QString() : formatPlainFloat(value.toDouble());
         if (value.isNull() && formats.hasTwoDecimals(name))
             return {};
         return formats::formatFloat(value.isNull() ? 0.0 : value.toDouble(), amountFormat(name, formats));

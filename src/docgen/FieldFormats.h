@@ -24,6 +24,13 @@ namespace zorvat::docgen {
 /// NULL prints as an empty text, except an amount, which prints as 0 (a sum over no rows
 /// is NULL and reads as nothing spent); amounts named in twoDecimalNames stay empty.
 /// Names compare case-insensitively.
+///
+/// A report that writes floats as they are stored sets FloatStyle::Plain: a
+/// float that neither displayFormats nor twoDecimalNames names then prints as a plain
+/// number (15 significant digits, "." before the decimals, no thousands separator, no
+/// exponent, no trailing zeros: "1234567.5", "0.3"), and NULL as an empty text.
+enum class FloatStyle { Amount, Plain };
+
 struct FieldFormats {
     /// Display formats of single fields ("TAM1" → ",0 fő").
     QHash<QString, QString> displayFormats;
@@ -31,10 +38,15 @@ struct FieldFormats {
     QString integerFormat;
     /// Amounts printed with two decimals and left empty when NULL.
     QStringList twoDecimalNames;
+    /// How floats without a format of their own print.
+    FloatStyle floatStyle = FloatStyle::Amount;
 
     QString displayFormat(const QString &name) const;
     bool hasTwoDecimals(const QString &name) const;
 };
+
+/// A float as a plain number (FloatStyle::Plain).
+QString formatPlainFloat(double value);
 
 /// A field value as a report prints it (rules above).
 QString formatFieldValue(const QVariant &value, db::FieldType type, const QString &name, const FieldFormats &formats);

@@ -2,6 +2,7 @@
 
 #include <docgen/SummaryReport.h>
 #include <docgen/TaskRows.h>
+#include <schemes/p1/HEllMPapir4Report.h>
 
 namespace zorvat::program {
 
@@ -32,6 +33,8 @@ const QList<ReportEntry> &programReports()
     static const QList<ReportEntry> reports{
         ReportEntry{QStringLiteral("Osszegzes"), QStringLiteral("Összegzés"), docgen::SummaryReport::tags(),
                     [](int tag) { return std::make_unique<docgen::SummaryReport>(tag); }, summaryTagFor},
+        ReportEntry{QStringLiteral("HEllMPapir4"), QStringLiteral("Helyszíni ellenőrzési munkapapír"), {},
+                    [](int) { return std::make_unique<p1::HEllMPapir4Report>(); }, {}},
     };
     return reports;
 }
