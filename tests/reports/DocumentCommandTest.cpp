@@ -69,6 +69,7 @@ TEST_F(DocumentCommand, MakesTheDocumentAndPrintsItsPath)
         {{"document", "Osszegzes", "--institution", "4"}, "21_004_Osszegzes.docx", "SZFP-2-0031"},
         {{"document", "osszegzes", "--institution=10", "--tag=3"}, "35_010_Osszegzes.docx", "Faipari Szakiskola"},
         {{"document", "Osszegzes", "--institution", "2"}, "11_002_Osszegzes.docx", "teljeskörűen elvégzett"},
+        {{"document", "HEllMPapir4", "--institution", "3"}, "41_003_HEllMPapir.docx", "nyilvántartott cím nélküli eszközök"},
     };
     for (const Made &c : cases) {
         SCOPED_TRACE(c.fileName);
@@ -89,7 +90,7 @@ struct Refused {
 TEST_F(DocumentCommand, RefusesWithTheReasonInHungarian)
 {
     const Refused cases[] = {
-        {{"document", "Nincs", "--institution", "5"}, 2, "Ismeretlen dokumentum: Nincs (lehet: Osszegzes)"},
+        {{"document", "Nincs", "--institution", "5"}, 2, "Ismeretlen dokumentum: Nincs (lehet: Osszegzes, "},
         {{"document", "Osszegzes"}, 2, "Hiányzik az intézmény (--institution)."},
         {{"document", "Osszegzes", "--institution", "öt"}, 2, "Hibás intézmény-azonosító: öt"},
         {{"document", "Osszegzes", "--institution", "5", "--nyomtat"}, 2, "Ismeretlen kapcsoló: --nyomtat"},
