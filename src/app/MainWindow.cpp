@@ -199,6 +199,7 @@ void MainWindow::registerSharedCommands()
     m_commands.add(commands::quit, [this](const CommandContext &) { close(); });
     registerP1StatementCommands(m_commands, m_environment);
     registerP1AssetCommands(m_commands, m_environment);
+    registerP1HeadcountCommands(m_commands, m_environment);
     registerReportCommands(m_commands, m_global);
 }
 

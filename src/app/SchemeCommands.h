@@ -19,5 +19,6 @@ struct CommandEnvironment {
 /// once. Items whose command nobody registers stay disabled.
 void registerP1StatementCommands(CommandRegistry &registry, CommandEnvironment &environment);
 void registerP1AssetCommands(CommandRegistry &registry, CommandEnvironment &environment);
+void registerP1HeadcountCommands(CommandRegistry &registry, CommandEnvironment &environment);
 
 } // namespace zorvat::app
