@@ -1,4 +1,4 @@
-// Program #1: the headcount tables I and II.
+// Program #1: the headcount tables I and II and the supplementary institution data.
 #include "SchemeCommands.h"
 
 #include <db/GlobalData.h>
@@ -6,6 +6,7 @@
 #include <schemes/p1/P1Queries.h>
 #include <schemes/p1/S1Letsz.h>
 #include <schemes/p1/S1SzLetsz.h>
+#include <schemes/p1/S4IntezmKieg.h>
 #include <ui/DataEntryWindow.h>
 
 namespace zorvat::app {
@@ -64,6 +65,16 @@ void registerP1HeadcountCommands(CommandRegistry &registry, CommandEnvironment &
         forms::DataEntryController window(p1::declareS1SzLetsz(), global.database(), global.session(), global.dialogs());
         ui::DataEntryWindow::runModal(window, context.owner);
         checkHeadcounts(environment, *module);
+    });
+    registry.add(commands::p1SupplementaryData, [&environment](const CommandContext &context) {
+        p1::P1DataModule *module = programOne(environment);
+        if (!module)
+            return;
+        db::GlobalData &global = environment.global;
+        // After the save the shared copy of the institution's row follows.
+        p1::S4IntezmKieg window(global.database(), global.session(), global.dialogs(), *module,
+                                [&global] { return global.tblIntezm().refresh(); });
+        ui::DataEntryWindow::runModal(window, context.owner);
     });
 }
 

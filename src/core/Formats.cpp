@@ -164,6 +164,7 @@ QString pattern(DisplayFormat format)
     case DisplayFormat::Days: return QStringLiteral(",0 nap;-,0 nap");
     case DisplayFormat::Pieces: return QStringLiteral(",0 db;-,0 db");
     case DisplayFormat::ThousandForint: return QStringLiteral(",0 eFt;-,0 eFt");
+    case DisplayFormat::Percent: return QStringLiteral(",0.00 %;-,0.00 %");
     }
     return QStringLiteral(",0");
 }

@@ -25,6 +25,7 @@ enum class DisplayFormat {
     Days,           ///< ",0 nap"
     Pieces,         ///< ",0 db"
     ThousandForint, ///< ",0 eFt"
+    Percent,        ///< ",0.00 %"
 };
 
 /// The pattern text of a display format (",0 Ft;-,0 Ft" and the like).
