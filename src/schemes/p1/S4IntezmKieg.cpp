@@ -36,6 +36,9 @@ const QString kVoltEszr = QStringLiteral("VOLTESZR4");
 const QString kVoltVal = QStringLiteral("VOLTVAL4");
 const QString kVoltTmod = QStringLiteral("VOLTTMOD4");
 
+const QString kSupportPage = QStringLiteral("Támogatás");
+const QString kInspectionPage = QStringLiteral("Ellenőrzés");
+
 // Amounts may be negative where there is no lower bound.
 constexpr NumericRange kAnyAmount{-999999999, 999999999};
 
@@ -140,7 +143,7 @@ QVariant perHeadSupport(double acceptedSupport, double supportedHeadcount, bool 
 
 DataEntryDeclaration S4IntezmKieg::declare(const ContractFlags &flags)
 {
-    const QList<Editor> editors{
+    QList<Editor> editors{
         shown(textEditor(QStringLiteral("SZERZSZ4"), QStringLiteral("Szerződés szám:"))),
         shown(textEditor(QStringLiteral("NYTSZAM4"), QStringLiteral("Nyilvántartási szám:"))),
         amount(kBeszerz, QStringLiteral("A beszerzett eszközök értéke:")),
@@ -179,6 +182,15 @@ DataEntryDeclaration S4IntezmKieg::declare(const ContractFlags &flags)
                                               "módosítására?")),
         dateEditor(QStringLiteral("ELLMODD4"), QStringLiteral("Időpontja:")),
     };
+    // The contract's numbers stay above the tabs; the financial frame and the inspection
+    // each have a tab, so that the window fits a screen.
+    bool inspection = false;
+    for (Editor &e : editors) {
+        if (e.field == QLatin1String("SZERZSZ4") || e.field == QLatin1String("NYTSZAM4"))
+            continue;
+        inspection = inspection || e.field == QLatin1String("HELLDAT4");
+        e.page = inspection ? kInspectionPage : kSupportPage;
+    }
 
     const bool is2005 = flags.is2005;
     const bool is2008 = flags.is2008;
@@ -209,6 +221,7 @@ DataEntryDeclaration S4IntezmKieg::declare(const ContractFlags &flags)
         .updateTable = QStringLiteral("INTEZM"),
         .insertAllowed = false,
         .deleteAllowed = false,
+        .pages = {Page{kSupportPage, {}, {}}, Page{kInspectionPage, {}, {}}},
         .editors = editors,
         .lookups = {LookupSource{.name = QStringLiteral("tblAFAVT"),
                                  .sql = QStringLiteral("select * from DT_KODOK where CSOPORT=%1 and SORSZAM<3 order by ID")
