@@ -315,6 +315,45 @@ Status Dataset::refreshAt(const Bookmark &bookmark)
     return m_readStatus;
 }
 
+bool Dataset::refreshCurrentRow()
+{
+    const int keyIndex = fieldIndex(m_keyField);
+    if (m_state != DatasetState::Browse || m_current < 0 || keyIndex < 0 || keyIndex >= m_dataFieldCount)
+        return false;
+    const QVariant key = rowValues(m_current)[keyIndex];
+    if (key.isNull())
+        return false;
+    const Dialect &dialect = m_database.dialect();
+    QVariantMap parameters;
+    for (auto it = m_parameters.cbegin(); it != m_parameters.cend(); ++it) {
+        QVariant v = it.value();
+        if (v.typeId() == QMetaType::Bool)
+            v = dialect.toDatabase(v, ColumnType::Bool);
+        else if (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime)
+            v = dialect.toDatabase(v, ColumnType::DateTime);
+        parameters.insert(it.key(), v);
+    }
+    parameters.insert(QStringLiteral("zrowkey"), dialect.toDatabase(key, m_fields.at(keyIndex).columnType));
+    // The engines push the key condition into the query: one row is read, by its key.
+    auto q = m_database.query(QStringLiteral("select * from (%1) zrow where zrow.%2 = :zrowkey").arg(m_sql, m_fields.at(keyIndex).name),
+                              parameters);
+    if (!q)
+        return false;
+    QSqlQuery query = std::move(q).value();
+    if (query.record().count() != m_dataFieldCount || !query.next())
+        return false;
+    std::vector<QVariant> values;
+    values.reserve(size_t(m_dataFieldCount));
+    for (int i = 0; i < m_dataFieldCount; ++i)
+        values.push_back(fromEngine(query.value(i), m_fields.at(i)));
+    if (query.next())
+        return false; // the key does not name one row
+    std::move(values.begin(), values.end(), m_values.begin() + qsizetype(m_current) * m_dataFieldCount);
+    invalidateLookupIndex();
+    emit rowChanged(m_current);
+    return true;
+}
+
 // --- Fields -------------------------------------------------------------------------------
 
 void Dataset::buildFields(const QSqlRecord &record)

@@ -136,6 +136,12 @@ public:
     /// Runs the query again and moves to the bookmark; when it is no longer valid, to the
     /// last row.
     Status refreshAt(const Bookmark &bookmark);
+    /// Reads the current row again through the dataset's own query, narrowed to its key, so
+    /// that its sub-selects and computed columns are fresh without reading the list again.
+    /// False, with nothing changed, when the row no longer belongs to the list or cannot be
+    /// read alone: refresh() is the way then. Where the row stays is the caller's knowledge
+    /// (nothing it is ordered by changed).
+    bool refreshCurrentRow();
 
     // --- Fields -------------------------------------------------------------------------
     /// Adds a field computed from the row at every read; keep it cheap. Stays across reopens.

@@ -693,15 +693,23 @@ Status DataEntryController::checkBeforePost()
             return Error{QStringLiteral("A sor azonosítója nem adható meg.")};
         m_keyAssigned = true;
     }
+    // A new row, or one whose order fields changed, takes a place the list must tell.
+    m_savedRowMayMove = m_main->state() == db::DatasetState::Insert || m_declaration.orderFields.isEmpty()
+        || std::any_of(m_declaration.orderFields.cbegin(), m_declaration.orderFields.cend(),
+                       [this](const QString &field) { return m_main->isModified(field); });
     return Status::ok();
 }
 
 Status DataEntryController::repositionAfterPost()
 {
+    m_listChangedByPost = false;
     const Status hook = afterPost();
-    // The write succeeded whatever the hook says: the list is read again either way, so
-    // that computed columns and sub-selects are fresh and the saved row is current at its
-    // new place (the last row when it no longer belongs to the list).
+    // The write succeeded whatever the hook says: the saved row is read again either way, so
+    // that computed columns and sub-selects are fresh. Where it may have moved, or other rows
+    // changed with it, the whole list is read again and the row found at its new place (the
+    // last row when it no longer belongs to the list).
+    if (!m_savedRowMayMove && !m_listChangedByPost && m_main->refreshCurrentRow())
+        return hook;
     const Status reread = m_main->refresh();
     return hook ? reread : hook;
 }

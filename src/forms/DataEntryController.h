@@ -185,6 +185,9 @@ protected:
     virtual Status deleteRelated(const QVariant &key);
     /// Runs the rule list again, for a window whose own state the rules read has changed.
     void reapplyRules() { applyRules(); }
+    /// From the after-post hook: the hook changed other rows of the list too, so the whole
+    /// list is read again after this save (in a window with orderFields).
+    void rereadListAfterPost() { m_listChangedByPost = true; }
 
 private:
     Status checkDeclaration() const;
@@ -223,6 +226,8 @@ private:
     Status m_editStartStatus;
     QString m_refusedEditor;
     QString m_shownPage;
+    bool m_savedRowMayMove = true;   // set before each write
+    bool m_listChangedByPost = false; // set by the after-post hook
     std::function<void()> m_flushPendingEdit;
 };
 

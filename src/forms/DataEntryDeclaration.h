@@ -275,6 +275,10 @@ struct DataEntryDeclaration {
     QString keyField = QStringLiteral("ID");
     /// Whether rows may be added by hand (Insert and Append); may be a rule.
     Condition insertAllowed = true;
+    /// The fields the list is ordered by, in a window whose saves change only the saved row:
+    /// a save that changes none of them reads only that row again, in its place (a long
+    /// list is not read again to find it). Without them every save reads the list again.
+    QStringList orderFields;
     /// Whether rows may be deleted (the Delete button); false for lists whose rows come
     /// from elsewhere.
     Condition deleteAllowed = true;

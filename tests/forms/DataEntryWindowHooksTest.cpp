@@ -179,6 +179,75 @@ TEST_P(DataEntryWindowHooksTest, ASaveReadsTheListAgainOnlyUpToTheSavedRow)
     EXPECT_EQ(w.dataset().currentRow(), 699);
 }
 
+TEST_P(DataEntryWindowHooksTest, AWindowOrderedByKnownFieldsReadsOnlyTheSavedRowWhenItCannotMove)
+{
+    for (int i = 0; i < 700; ++i)
+        addRow(QStringLiteral("Sor %1").arg(i), i);
+    DataEntryDeclaration d = sorWindow();
+    d.sql = QStringLiteral("select T.*, (select NEV from FX_KOD where ID=T.OK_ID) as OKNEV from FX_SOR T "
+                           "where INTEZM_ID=:IntID order by SORREND, ID");
+    d.orderFields = {QStringLiteral("SORREND"), QStringLiteral("ID")};
+    // A window whose after-post step may change other rows of the list as well.
+    struct Window : DataEntryController {
+        using DataEntryController::DataEntryController;
+        bool rereadAll = false;
+        Status afterPost() override
+        {
+            if (rereadAll)
+                rereadListAfterPost();
+            return DataEntryController::afterPost();
+        }
+    } w(d, db(), session, dialogs);
+    ASSERT_OK(w.open());
+    int resets = 0;
+    QObject::connect(&w.dataset(), &db::Dataset::wasReset, [&resets] { ++resets; });
+
+    const struct {
+        const char *name;
+        const char *field;
+        QVariant value;
+        bool rereadAll;
+        bool listRead;
+        int row; // where the saved row is afterwards
+    } cases[] = {
+        {"a name: only the row, its sub-select fresh", "OK_ID", 102, false, false, 5},
+        {"the order: the list, the row at its new place", "SORREND", 100000, false, true, 699},
+        {"other rows changed by the window: the list", "NEV", QStringLiteral("Átírt"), true, true, 699},
+    };
+    ASSERT_TRUE(w.moveTo(5));
+    const QVariant id = w.value(QStringLiteral("ID"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        resets = 0;
+        w.rereadAll = c.rereadAll;
+        ASSERT_OK(w.edit());
+        ASSERT_OK(w.setEditorValue(QString::fromLatin1(c.field), c.value));
+        ASSERT_OK(w.post());
+        EXPECT_EQ(resets > 0, c.listRead);
+        EXPECT_EQ(w.dataset().currentRow(), c.row);
+        EXPECT_EQ(w.value(QStringLiteral("ID")), id);
+        EXPECT_EQ(w.value(QStringLiteral("OKNEV")).toString(), QStringLiteral("Második"));
+    }
+}
+
+TEST_P(DataEntryWindowHooksTest, ASavedRowThatLeavesTheListIsNotLookedForInIt)
+{
+    for (int i = 0; i < 3; ++i)
+        addRow(QStringLiteral("Sor %1").arg(i), i, {{QStringLiteral("VAN"), 0}});
+    DataEntryDeclaration d = sorWindow();
+    d.sql = QStringLiteral("select * from FX_SOR where INTEZM_ID=:IntID and VAN=0 order by SORREND, ID");
+    d.orderFields = {QStringLiteral("SORREND"), QStringLiteral("ID")};
+    d.editors << checkEditor(QStringLiteral("VAN"), QStringLiteral("Van?"));
+    DataEntryController w(d, db(), session, dialogs);
+    ASSERT_OK(w.open());
+    ASSERT_OK(w.edit());
+    ASSERT_OK(w.setEditorValue(QStringLiteral("VAN"), true));
+    ASSERT_OK(w.post());
+    EXPECT_EQ(w.dataset().rowCount(), 2);
+    EXPECT_EQ(w.dataset().currentRow(), 1); // the last row, as after any save of a row gone from the list
+    EXPECT_EQ(w.value(QStringLiteral("NEV")).toString(), QStringLiteral("Sor 2"));
+}
+
 ZORVAT_INSTANTIATE_ENGINES(DataEntryWindowHooksTest);
 
 } // namespace
