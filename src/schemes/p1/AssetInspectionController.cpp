@@ -381,6 +381,8 @@ forms::DataEntryDeclaration AssetInspectionController::makeDeclaration(Inspectio
         .updateTable = QStringLiteral("DT_AVB"),
         // Assets are in the database before the inspection; only replacements are made here.
         .insertAllowed = false,
+        // A save changes the saved asset alone; it moves only when its receipt number changes.
+        .orderFields = {AVBSZAM, ID},
         .columns = {{ID},
                     {QStringLiteral("INTEZM_ID")},
                     {AVBSZAM, QStringLiteral("Áll. bsz.")},
@@ -695,17 +697,20 @@ Status AssetInspectionController::afterPost()
     m_replacementAtEditStart = QVariant();
     const QVariant now = value(POTLOAVB_ID);
     Status result;
-    bool replacementsChanged = !forms::sameValue(former, now) || value(POTLO).toBool();
+    const bool linkChanged = !forms::sameValue(former, now);
     if (!former.isNull() && now.isNull()
         && dialogs().ask(QStringLiteral("Megszűnt a hiánypótlás, törölni kell a pótló eszközt. Törlődjön automatikusan?"),
                          QuestionButtons::YesNoCancel)
             == Answer::Yes) {
         if (Status s = deleteReplacementAsset(database(), institutionId(), former.toInt()); !s)
             result = Error{QStringLiteral("A pótló eszköz törlése nem sikerült: %1").arg(s.message())};
-        replacementsChanged = true;
     }
+    // A replacement made or deleted along the way comes into the list or leaves it; any
+    // other save changes only the saved row.
+    if (linkChanged)
+        rereadListAfterPost();
     // The candidates of the replacement link follow the links and the replacements' names.
-    if (replacementsChanged)
+    if (linkChanged || value(POTLO).toBool())
         if (Status s = reopenLookup(assetInspection::replacementLookup); !s && result)
             result = s;
     return result;
