@@ -536,7 +536,9 @@ TEST_P(AssetInspectionTest, TheAcceptedValueCannotExceedTheGrossValue)
 TEST_P(AssetInspectionTest, ClosingComparesTheAssetTotalsWithTheMasterData)
 {
     insertAsset(QStringLiteral("AB/1"), foundAsset());
-    insertAsset(QStringLiteral("AB/2"), foundAsset({{QStringLiteral("TELJFIGY"), 0}, {QStringLiteral("TELJFIGYERTEK"), 80000.0}}));
+    // An asset whose replacement flag was never set counts as not a replacement.
+    insertAsset(QStringLiteral("AB/2"), foundAsset({{QStringLiteral("TELJFIGY"), 0}, {QStringLiteral("TELJFIGYERTEK"), 80000.0},
+                                                    {QStringLiteral("POTLO"), QVariant()}}));
     insertAsset(QStringLiteral("AB/2P"), foundAsset({{QStringLiteral("POTLO"), 1}})); // replacements do not count
     const QString grossQuestion = QStringLiteral("Az alapadatok beszerzett eszközértéke nem egyezik meg a rögzített bizonylatok "
                                                  "szumma értékével\n(%1). Javítja most?");

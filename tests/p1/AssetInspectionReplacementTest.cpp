@@ -231,6 +231,8 @@ TEST_P(AssetReplacementTest, AFailedDeleteOfAReplacementChangesNothing)
 TEST_P(AssetReplacementTest, AReplacementLinkedToAnotherAssetIsNotOffered)
 {
     const int lost = insertLostAsset();
+    // A replacement flag never set is no replacement: its link counts.
+    ASSERT_OK(db().execute(QStringLiteral("update DT_AVB set POTLO=null where ID=:Id"), {{QStringLiteral("Id"), lost}}));
     const int other = insertAsset(QStringLiteral("AB/20"), {{QStringLiteral("ESZKHIANY_ID"), shortage::replaced}});
     const int linked = insertAsset(QStringLiteral("AB/10P"), {{QStringLiteral("POTLO"), 1}});
     const int free = insertAsset(QStringLiteral("AB/30P"), {{QStringLiteral("POTLO"), 1}});

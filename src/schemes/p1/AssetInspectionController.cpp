@@ -359,7 +359,7 @@ forms::DataEntryDeclaration AssetInspectionController::makeDeclaration(Inspectio
         replacementLookup,
         QStringLiteral("select A.ID, A.AVBSZAM, A.ESZKOZNEV, coalesce(L.DB, 0) as KAPCSOLATOK, L.POTOLT_ID "
                        "from DT_AVB A left join (select POTLOAVB_ID, count(*) as DB, min(ID) as POTOLT_ID from DT_AVB "
-                       "where INTEZM_ID=:IntID and POTLO=0 and POTLOAVB_ID is not null group by POTLOAVB_ID) L "
+                       "where INTEZM_ID=:IntID and coalesce(POTLO, 0)=0 and POTLOAVB_ID is not null group by POTLOAVB_ID) L "
                        "on L.POTLOAVB_ID=A.ID "
                        "where A.INTEZM_ID=:IntID and A.POTLO=1 order by A.AVBSZAM, A.ID"),
         ID,

@@ -77,7 +77,7 @@ Result<AssetTotals> readAssetTotals(db::Database &database, int institutionId)
     const QVariantMap institution{{QStringLiteral("IntId"), institutionId}};
     {
         auto q = database.query(QStringLiteral("select coalesce(sum(BRERTEK), 0), coalesce(sum(TELJFIGYERTEK), 0) from DT_AVB "
-                                               "where INTEZM_ID=:IntId and POTLO=0"),
+                                               "where INTEZM_ID=:IntId and coalesce(POTLO, 0)=0"),
                                 institution);
         if (!q)
             return q.error();
