@@ -24,4 +24,10 @@ void registerReportCommands(CommandRegistry &registry, db::GlobalData &global);
 void runReportCommand(db::GlobalData &global, const QString &reportName, const CommandContext &context,
                       DocumentOpener &opener);
 
+/// "Program #1" › "Listák" › "Helyszíni ellenőrzési jegyzőkönyv": the checks before the
+/// report (p1::checkBeforeInspectionReport: headcounts, unsettled assets, asset totals
+/// against the master data, with their questions), then the report; the shared
+/// institution row is read again afterwards, as making the report writes its amounts.
+void runP1InspectionReportCommand(db::GlobalData &global, const CommandContext &context, DocumentOpener &opener);
+
 } // namespace zorvat::app

@@ -60,8 +60,15 @@ int demoCommand(const QStringList &arguments, const ProgramFolder &folder)
     const int institutions = option(arguments, QStringLiteral("--institutions"), QStringLiteral("20")).toInt(&ok);
     if (!ok || institutions < 1)
         return fail(QStringLiteral("Hibás intézményszám: %1").arg(option(arguments, QStringLiteral("--institutions"))));
+    // The first Program #1 institution's asset count: benchmarks ask for thousands.
+    p1::P1DemoOptions program1;
+    if (arguments.contains(QStringLiteral("--p1-assets"))) {
+        program1.firstInstitutionAssets = option(arguments, QStringLiteral("--p1-assets")).toInt(&ok);
+        if (!ok || program1.firstInstitutionAssets < 1)
+            return fail(QStringLiteral("Hibás eszközszám: %1").arg(option(arguments, QStringLiteral("--p1-assets"))));
+    }
     return withStartedProgram(folder, [&](db::GlobalData &global) {
-        if (Status s = program::DemoData(global.database()).write(institutions); !s)
+        if (Status s = program::DemoData(global.database()).write(institutions, program1); !s)
             return fail(s.message());
         printOut(QStringLiteral("Bemutató adatok: %1 intézmény.").arg(institutions));
         return 0;
@@ -160,7 +167,9 @@ QString usageText()
         "Parancsok:\n"
         "  --version                      a program változata\n"
         "  init                           a program mappájának és adatbázisának előkészítése\n"
-        "  demo [--institutions N]        bemutató adatok írása (minden sort lecserél)\n"
+        "  demo [--institutions N] [--p1-assets N]\n"
+        "                                 bemutató adatok írása (minden sort lecserél); --p1-assets:\n"
+        "                                 az első Program #1 intézmény eszközeinek száma\n"
         "  users [list]                   a felhasználók listája\n"
         "  users add LOGIN --name NÉV [--supervisor] [--master-data] [--firm CÉG_ID]\n"
         "                                 új felhasználó; a jelszót a szabványos bemenet első sora adja\n"

@@ -63,7 +63,7 @@ const QList<DemoInstitution> &handMade()
 
 } // namespace
 
-Status DemoData::write(int institutions)
+Status DemoData::write(int institutions, const p1::P1DemoOptions &program1)
 {
     db::TransactionGuard guard(m_database);
     if (!guard)
@@ -76,7 +76,7 @@ Status DemoData::write(int institutions)
         return s;
     if (Status s = writeInstitutions(std::max(institutions, 1)); !s)
         return s;
-    if (Status s = p1::P1DemoData(m_database).write(); !s)
+    if (Status s = p1::P1DemoData(m_database, program1).write(); !s)
         return s;
     if (Status s = p2::P2DemoData(m_database).write(); !s)
         return s;
@@ -112,13 +112,14 @@ Status DemoData::writeLookups()
     for (const char *name : {"Kettős könyvvitel", "Egyszeres könyvvitel", "Költségvetési számvitel"})
         if (Status s = insert(QStringLiteral("KONYVVEZ"), {{QStringLiteral("ID"), id++}, {QStringLiteral("NEV"), QString::fromUtf8(name)}}); !s)
             return s;
+    // DT_MAXTAMFO: the most Program #1 support one supported head may get in the region (Ft).
     const QList<std::tuple<const char *, const char *, double>> regions{
-        {"Közép-Magyarország", "KM", 0.4}, {"Közép-Dunántúl", "KD", 0.5}, {"Dél-Dunántúl", "DD", 0.5},
-        {"Dél-Alföld", "DA", 0.5}, {"Észak-Alföld", "EA", 0.5}};
+        {"Közép-Magyarország", "KM", 750000}, {"Közép-Dunántúl", "KD", 900000}, {"Dél-Dunántúl", "DD", 900000},
+        {"Dél-Alföld", "DA", 950000}, {"Észak-Alföld", "EA", 950000}};
     id = 1;
-    for (const auto &[name, code, rate] : regions)
+    for (const auto &[name, code, maximum] : regions)
         if (Status s = insert(QStringLiteral("REGIO"), {{QStringLiteral("ID"), id++}, {QStringLiteral("NEV"), QString::fromUtf8(name)},
-                                                        {QStringLiteral("KOD"), QString::fromUtf8(code)}, {QStringLiteral("DT_MAXTAMFO"), rate}}); !s)
+                                                        {QStringLiteral("KOD"), QString::fromUtf8(code)}, {QStringLiteral("DT_MAXTAMFO"), maximum}}); !s)
             return s;
     const QList<QPair<int, const char *>> types{
         {1, "Decentralizált szakképzési támogatás (beruházás)"},

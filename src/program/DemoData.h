@@ -1,6 +1,7 @@
 #pragma once
 
 #include <core/Result.h>
+#include <schemes/p1/P1DemoData.h>
 
 namespace zorvat::db {
 class Database;
@@ -30,8 +31,9 @@ public:
     explicit DemoData(db::Database &database) : m_database(database) {}
 
     /// institutions: how many institutions to write (at least the ~20 hand-made ones are
-    /// written first; more are generated in the same patterns for benchmarks).
-    Status write(int institutions = 20);
+    /// written first; more are generated in the same patterns for benchmarks); program1:
+    /// how many Program #1 assets they get.
+    Status write(int institutions = 20, const p1::P1DemoOptions &program1 = {});
 
 private:
     Status clear();

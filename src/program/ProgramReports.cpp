@@ -3,6 +3,7 @@
 #include <docgen/SummaryReport.h>
 #include <docgen/TaskRows.h>
 #include <schemes/p1/HEllMPapir4Report.h>
+#include <schemes/p1/P1InspectionReport.h>
 
 namespace zorvat::program {
 
@@ -35,6 +36,8 @@ const QList<ReportEntry> &programReports()
                     [](int tag) { return std::make_unique<docgen::SummaryReport>(tag); }, summaryTagFor},
         ReportEntry{QStringLiteral("HEllMPapir4"), QStringLiteral("Helyszíni ellenőrzési munkapapír"), {},
                     [](int) { return std::make_unique<p1::HEllMPapir4Report>(); }, {}},
+        ReportEntry{QStringLiteral("HelyszEllJk4"), QStringLiteral("Helyszíni ellenőrzési jegyzőkönyv"), {},
+                    [](int) { return std::make_unique<p1::P1InspectionReport>(); }, {}},
     };
     return reports;
 }

@@ -1,9 +1,11 @@
 #include "P1DataModule.h"
 
 #include "CodeBits.h"
+#include "P1InspectionAmounts.h"
 #include "P1Queries.h"
 
 #include <db/Database.h>
+#include <session/InstitutionSelection.h>
 
 namespace zorvat::p1 {
 
@@ -136,9 +138,17 @@ Status P1DataModule::markAssetsPostedToClassOne(int institutionId)
 
 Status P1DataModule::recalcInspectionAmounts()
 {
-    // Writes nothing yet: the amounts come with the inspection report's calculation. The
-    // windows that change their inputs call this one place when they close.
-    return Status::ok();
+    if (m_institutionId < 0)
+        return Status::ok();
+    auto contract = database().scalar(QStringLiteral("select SZERZSZ4 from INTEZM where ID=:IntId"),
+                                      {{QStringLiteral("IntId"), m_institutionId}});
+    if (!contract)
+        return contract.status();
+    m_dialogs.showStatus(QStringLiteral("Arány újraszámítás..."));
+    const ContractFlags flags = session::contractFlags(contract->toString(), QString(), QString());
+    const Status written = p1::recalcInspectionAmounts(database(), m_institutionId, flags).status();
+    m_dialogs.hideStatus();
+    return written;
 }
 
 } // namespace zorvat::p1

@@ -85,9 +85,11 @@ public:
     /// Marks every asset of the institution as booked in ledger class 1 only: run when the
     /// statement's DT_FKVATVEZ is turned on.
     Status markAssetsPostedToClassOne(int institutionId);
-    /// Recomputes the inspection amounts of the current institution and writes them into
-    /// INTEZM. Every window that changes an input of those amounts calls this when it
-    /// closes.
+    /// Recomputes the inspection amounts of the institution the module was opened for and
+    /// writes them into INTEZM (see p1::recalcInspectionAmounts), with the status text
+    /// "Arány újraszámítás..." meanwhile. Every window that changes an input of those
+    /// amounts calls this when it closes. The contract flags come from the institution's
+    /// SZERZSZ4, as an institution selection derives them.
     Status recalcInspectionAmounts();
 
 protected:

@@ -1,5 +1,6 @@
 #include "P1Schema.h"
 
+#include "P1InspectionViews.h"
 #include "P1ReferenceData.h"
 
 namespace zorvat::p1 {
@@ -199,6 +200,10 @@ db::SchemaModule p1SchemaModule()
 
     m.steps << db::MigrationStep{1, QStringLiteral("Program #1 kódtáblák feltöltése"), [](db::Database &database) {
                                      return writeReferenceRows(database);
+                                 }};
+    // The views and the rounding the inspection report reads (P1InspectionViews.h).
+    m.steps << db::MigrationStep{2, QStringLiteral("Program #1 jegyzőkönyv nézetei"), [](db::Database &database) {
+                                     return createInspectionViews(database);
                                  }};
     return m;
 }
