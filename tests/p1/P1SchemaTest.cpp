@@ -23,7 +23,7 @@ protected:
     {
         const QString sql = db().dialect().isSqlite()
             ? QStringLiteral("select count(*) from sqlite_master where type='index' and name=:Name")
-            : QStringLiteral("select count(*) from pg_indexes where indexname=:Name");
+            : QStringLiteral("select count(*) from pg_indexes where indexname=:Name and schemaname=current_schema()");
         return count(sql, {{QStringLiteral("Name"), db().dialect().isSqlite() ? name : name.toLower()}}) == 1;
     }
 };
