@@ -1,0 +1,113 @@
+// "Program #1" › "Listák" › "Helyszíni ellenőrzési jegyzőkönyv" from the main window: the
+// checks before the report ask their questions, a No stops, a Yes makes and opens the
+// report, and the shared institution row then shows the amounts the report wrote.
+#include "RecordingDialogs.h"
+#include "TempFolder.h"
+#include "TestHelpers.h"
+
+#include <app/MainWindow.h>
+#include <app/ReportCommands.h>
+#include <core/DocumentOpener.h>
+#include <db/GlobalData.h>
+#include <docgen/DocxPackage.h>
+#include <program/DemoData.h>
+#include <program/ProgramCatalog.h>
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+using namespace zorvat;
+using namespace zorvat::app;
+
+namespace {
+
+/// A one-paragraph template of the report: what the command does is the matter here.
+void writeReportTemplate(const QString &path)
+{
+    const QByteArray w = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
+    const QByteArray document = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?><w:document xmlns:w=\"" + w
+        + "\"><w:body><w:p><w:r><w:t>{INT_NEV}: {BEFIZETENDO}</w:t></w:r></w:p></w:body></w:document>";
+    const QByteArray types = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+                             "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+                             "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+                             "<Override PartName=\"/word/document.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/>"
+                             "</Types>";
+    const QByteArray rels = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                            "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" Target=\"word/document.xml\"/>"
+                            "</Relationships>";
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    ASSERT_OK(docgen::DocxPackage::write(path, {{"[Content_Types].xml", types}, {"_rels/.rels", rels}, {"word/document.xml", document}}));
+}
+
+class RecordingOpener : public DocumentOpener {
+public:
+    QStringList opened;
+    void openDocument(const QString &path) override { opened << path; }
+};
+
+class P1InspectionReportCommandTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        global = std::make_unique<db::GlobalData>(ProgramFolder(home.path()), dialogs, program::programCatalog());
+        ASSERT_OK(global->start());
+        ASSERT_OK(program::DemoData(global->database()).write(20));
+        writeReportTemplate(home.filePath(QStringLiteral("Template/HelyszEllJk4.docx")));
+        for (auto *slot : {&modules.program1Volt, &modules.program2, &modules.program3, &modules.program1})
+            *slot = std::make_unique<db::SchemeDataModule>(global->database(), dialogs);
+        window = std::make_unique<MainWindow>(*global, modules);
+        // Demo institution 1 is still being inspected: some of its assets are unsettled.
+        window->selectInstitution(1, QString());
+        ASSERT_OK(global->database().execute(QStringLiteral("update INTEZM set ELLALAPJANJAROTAM=0 where ID=1")));
+        ASSERT_OK(global->tblIntezm().refresh());
+        dialogs.questions.clear();
+    }
+    void TearDown() override
+    {
+        window.reset();
+        modules = {};
+        global.reset();
+    }
+
+    const QString document() const { return QDir(home.path()).filePath(QStringLiteral("Doc/11_001_HelyszEllJk.docx")); }
+    void run() { runP1InspectionReportCommand(*global, CommandContext{window.get(), 0, {}}, opener); }
+
+    test::TempFolder home;
+    test::RecordingDialogs dialogs;
+    std::unique_ptr<db::GlobalData> global;
+    SchemeModules modules;
+    std::unique_ptr<MainWindow> window;
+    RecordingOpener opener;
+};
+
+TEST_F(P1InspectionReportCommandTest, TheMenuItemIsOffered)
+{
+    QAction *item = window->actionFor(commands::p1InspectionReport);
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(item->isEnabled());
+}
+
+TEST_F(P1InspectionReportCommandTest, NoToTheUnsettledAssetsStops)
+{
+    dialogs.answers = {Answer::No};
+    run();
+    ASSERT_EQ(dialogs.questions.size(), 1);
+    EXPECT_TRUE(dialogs.questions.first().endsWith(QStringLiteral("db ellenőrizetlen eszköz van. Biztos, hogy lekéri a jegyzőkönyvet?")))
+        << dialogs.questions.first().toStdString();
+    EXPECT_TRUE(opener.opened.isEmpty());
+    EXPECT_FALSE(QFile::exists(document()));
+    EXPECT_DOUBLE_EQ(global->tblIntezm().value(QStringLiteral("ELLALAPJANJAROTAM")).toDouble(), 0);
+}
+
+TEST_F(P1InspectionReportCommandTest, YesMakesAndOpensTheReportAndTheRowFollows)
+{
+    dialogs.answers = {Answer::Yes};
+    run();
+    EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(opener.opened, QStringList({document()}));
+    EXPECT_DOUBLE_EQ(global->tblIntezm().value(QStringLiteral("ELLALAPJANJAROTAM")).toDouble(), 82632000);
+}
+
+} // namespace
