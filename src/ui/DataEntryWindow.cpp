@@ -21,6 +21,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -100,6 +101,9 @@ DataEntryWindow::DataEntryWindow(forms::DataEntryController &controller, QWidget
     refreshValues();
     refreshControls();
     QSize size(std::max(sizeHint().width(), 760), std::max(sizeHint().height(), d.showGrid ? 600 : 0));
+    // Wide enough for every tab caption, as far as the screen allows.
+    for (const PageTab &p : std::as_const(m_pages))
+        size.setWidth(std::max(size.width(), p.tabs->tabBar()->sizeHint().width() + 4 * layout->contentsMargins().left()));
     // A window never starts taller than the screen: its pages scroll instead.
     if (const QScreen *s = screen())
         size = size.boundedTo(s->availableGeometry().size() - QSize(0, kWindowFrame));
