@@ -114,6 +114,27 @@ TEST_P(AssetReplacementTest, ANewReplacementTakesOverTheLostAssetsDataAndTrades)
     EXPECT_EQ(w->value(QStringLiteral("ID")).toInt(), lost);
 }
 
+TEST_P(AssetReplacementTest, AReplacementMadeInACancelledEditIsListedUnlinked)
+{
+    const int lost = insertLostAsset();
+    auto w = editAsset(lost);
+    opener.script = [&](forms::DataEntryController &r) {
+        typeReplacement(r);
+        ASSERT_OK(r.trigger(AssetInspectionReplacementController::okAction));
+    };
+    ASSERT_OK(w->trigger(page::newReplacementAction));
+    w->cancel();
+    EXPECT_TRUE(stored(lost, QStringLiteral("POTLOAVB_ID")).isNull());
+    ASSERT_EQ(w->dataset().rowCount(), 2);
+    EXPECT_EQ(w->value(QStringLiteral("ID")).toInt(), lost);
+    // It can be linked now, from the list of candidates.
+    ASSERT_OK(w->edit());
+    const int replacement = count(QStringLiteral("select max(ID) from DT_AVB where POTLO=1"));
+    ASSERT_OK(w->setEditorValue(QStringLiteral("POTLOAVB_ID"), replacement));
+    ASSERT_OK(w->post());
+    EXPECT_EQ(stored(lost, QStringLiteral("POTLOAVB_ID")).toInt(), replacement);
+}
+
 TEST_P(AssetReplacementTest, CancellingTheReplacementWindowCreatesNothing)
 {
     const int lost = insertLostAsset();

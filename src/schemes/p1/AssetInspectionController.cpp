@@ -13,6 +13,8 @@
 
 #include <QRegularExpression>
 
+#include <utility>
+
 namespace zorvat::p1 {
 
 using forms::Condition;
@@ -451,8 +453,14 @@ AssetInspectionController::AssetInspectionController(InspectionMode mode, db::Da
 {
     // Back in browse (a save, a cancel, the opening) the first tab is shown.
     connect(this, &DataEntryController::stateChanged, this, [this](db::DatasetState state) {
-        if (state == db::DatasetState::Browse)
-            showPage(assetInspection::basePage);
+        if (state != db::DatasetState::Browse)
+            return;
+        showPage(assetInspection::basePage);
+        // A replacement made during an edit that was then cancelled is in the database
+        // unlinked: the list shows it, so that it can be linked or deleted.
+        if (std::exchange(m_replacementCreated, false))
+            if (Status s = dataset().refresh(); !s)
+                this->dialogs().showError(s.message());
     });
 }
 
@@ -778,6 +786,7 @@ Status AssetInspectionController::createReplacement()
     AssetInspectionReplacementController replacement(replaced, database(), session(), dialogs());
     if (!m_opener->showModal(replacement) || replacement.createdAssetId() <= 0)
         return Status::ok();
+    m_replacementCreated = true;
     if (Status s = reopenLookup(assetInspection::replacementLookup); !s)
         return s;
     record().setValue(POTLOAVB_ID, replacement.createdAssetId());

@@ -128,6 +128,7 @@ private:
     bool m_tradeSupported = true;
     std::optional<QDate> m_supportTargetEnd; // read once per edit
     QVariant m_replacementAtEditStart;
+    bool m_replacementCreated = false; // during the edit in progress
     QString m_lastRefinedLocation;
     InspectionMasterData m_masterData;
 };
