@@ -106,6 +106,20 @@ TEST_P(RecalcInspectionAmountsTest, ClearsThePerHeadSupportWithoutAHeadcount)
     EXPECT_DOUBLE_EQ(written(5).due.toDouble(), 0);
 }
 
+TEST_P(RecalcInspectionAmountsTest, EmptyAmountsCountAsZero)
+{
+    // No master amounts at all, an asset without values, a sale without a date.
+    addInstitution(5, {{"SZERZSZ4", QStringLiteral("DT-0001/2005")}, {"ELLALAPJANJAROTAM", 1.0}});
+    addAsset(5, QStringLiteral("AB/1"), {{"ELOTALALT", 0}, {"ESZKHIANY_ID", 7}});
+    addAsset(5, QStringLiteral("AB/2"), {{"ELOTALALT", 0}, {"ESZKHIANY_ID", 6}, {"HIANYVIFIZ", 1}});
+    recalc(5);
+    const Written w = written(5);
+    EXPECT_FALSE(w.due.isNull());
+    EXPECT_DOUBLE_EQ(w.due.toDouble(), 0);
+    EXPECT_TRUE(w.headcount.isNull());
+    EXPECT_TRUE(w.perHead.isNull());
+}
+
 TEST_P(RecalcInspectionAmountsTest, WithoutAnInstitutionNothingIsWritten)
 {
     addSupported(5, QStringLiteral("DT-0001/2005"));
