@@ -55,6 +55,10 @@ Status DatabaseCopier::copyTable(const TableDef &table)
     if (columns.isEmpty())
         return Status::ok();
 
+    // The target is freshly built, but its layout steps may have seeded reference rows
+    // (code tables): the copied database's own rows replace them.
+    if (Status s = m_target.executeRaw(QStringLiteral("DELETE FROM %1").arg(table.name)); !s)
+        return s;
     auto rows = m_source.query(QStringLiteral("SELECT %1 FROM %2").arg(names.join(QStringLiteral(", ")), table.name));
     if (!rows)
         return rows.status();

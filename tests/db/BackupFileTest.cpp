@@ -84,6 +84,47 @@ TEST_P(BackupFileTest, ABackupOfANewerProgramIsRefused)
     EXPECT_FALSE(BackupFile::check(backup, *db().catalog()).isOk());
 }
 
+// A layout step that seeds reference rows (as code tables do) must not collide with the
+// same rows coming from the backup.
+class SeededBackupTest : public test::DatabaseTest {
+protected:
+    const SchemaCatalog *catalog() const override
+    {
+        static const SchemaCatalog seeded = [] {
+            SchemaCatalog c;
+            c.addModule(coreSchemaModule());
+            SchemaModule codes;
+            codes.name = QStringLiteral("codes");
+            codes.tables << TableBuilder(QStringLiteral("XT_KOD")).key().text(QStringLiteral("NEV"), 20);
+            codes.steps << MigrationStep{1, QStringLiteral("seed"), [](Database &d) {
+                return d.execute(QStringLiteral("INSERT INTO XT_KOD (ID, NEV) VALUES (1, 'alap')"));
+            }};
+            c.addModule(codes);
+            return c;
+        }();
+        return &seeded;
+    }
+    test::TempFolder folder;
+};
+
+TEST_P(SeededBackupTest, TheBackupsOwnRowsReplaceSeededOnes)
+{
+    ASSERT_OK(db().execute(QStringLiteral("UPDATE XT_KOD SET NEV='módosított' WHERE ID=1")));
+    ASSERT_OK(db().execute(QStringLiteral("INSERT INTO XT_KOD (ID, NEV) VALUES (2, 'saját')")));
+    const QString backup = folder.filePath(QStringLiteral("Zrv2011DB.bck"));
+    ASSERT_OK(BackupFile::write(db(), *db().catalog(), backup));
+    db().close();
+    ASSERT_OK(BackupFile::restore(backup, testDb().config(), *catalog()));
+    ASSERT_OK(db().open());
+    auto names = db().query(QStringLiteral("SELECT NEV FROM XT_KOD ORDER BY ID"));
+    ASSERT_OK(names);
+    QStringList got;
+    while (names.value().next())
+        got << names.value().value(0).toString();
+    EXPECT_EQ(got, QStringList({QStringLiteral("módosított"), QStringLiteral("saját")}));
+}
+
 ZORVAT_INSTANTIATE_ENGINES(BackupFileTest);
+ZORVAT_INSTANTIATE_ENGINES(SeededBackupTest);
 
 } // namespace
