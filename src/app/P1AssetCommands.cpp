@@ -2,33 +2,12 @@
 #include "SchemeCommands.h"
 
 #include <db/GlobalData.h>
-#include <forms/WindowOpener.h>
 #include <schemes/p1/AssetInspectionController.h>
 #include <schemes/p1/P1DataModule.h>
 #include <ui/DataEntryWindow.h>
-
-#include <QApplication>
+#include <ui/ModalWindowOpener.h>
 
 namespace zorvat::app {
-
-namespace {
-
-// The trades and replacement windows come up over the inspection window.
-class ModalWindowOpener : public forms::WindowOpener {
-public:
-    explicit ModalWindowOpener(QWidget *fallbackOwner) : m_fallbackOwner(fallbackOwner) {}
-
-    bool showModal(forms::DataEntryController &window) override
-    {
-        QWidget *owner = QApplication::activeModalWidget();
-        return ui::DataEntryWindow::runModal(window, owner ? owner : m_fallbackOwner) == QDialog::Accepted;
-    }
-
-private:
-    QWidget *m_fallbackOwner;
-};
-
-} // namespace
 
 void registerP1AssetCommands(CommandRegistry &registry, CommandEnvironment &environment)
 {
@@ -42,7 +21,7 @@ void registerP1AssetCommands(CommandRegistry &registry, CommandEnvironment &envi
         }
         const p1::InspectionMode mode = context.tag == 1 ? p1::InspectionMode::Office : p1::InspectionMode::OnSite;
         p1::AssetInspectionController window(mode, global.database(), global.session(), global.dialogs(), *module);
-        ModalWindowOpener opener(context.owner);
+        ui::ModalWindowOpener opener(context.owner);
         window.setWindowOpener(&opener);
         ui::DataEntryWindow::runModal(window, context.owner);
     });

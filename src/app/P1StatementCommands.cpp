@@ -2,33 +2,16 @@
 #include "SchemeCommands.h"
 
 #include <db/GlobalData.h>
-#include <forms/WindowOpener.h>
 #include <schemes/p1/P1DataModule.h>
 #include <schemes/p1/P1ReferenceLists.h>
 #include <schemes/p1/S4IntezmNyil.h>
 #include <schemes/p1/SBHValt.h>
 #include <ui/DataEntryWindow.h>
-
-#include <QApplication>
+#include <ui/ModalWindowOpener.h>
 
 namespace zorvat::app {
 
 namespace {
-
-// A window opened from another one is shown over it.
-class ModalWindowOpener : public forms::WindowOpener {
-public:
-    explicit ModalWindowOpener(QWidget *owner) : m_owner(owner) {}
-
-    bool showModal(forms::DataEntryController &window) override
-    {
-        QWidget *parent = QApplication::activeModalWidget();
-        return ui::DataEntryWindow::runModal(window, parent ? parent : m_owner) == QDialog::Accepted;
-    }
-
-private:
-    QWidget *m_owner;
-};
 
 // A window over a declaration of its own, shown modally.
 void showDeclared(CommandEnvironment &environment, forms::DataEntryDeclaration declaration, QWidget *owner)
@@ -49,7 +32,7 @@ void registerP1StatementCommands(CommandRegistry &registry, CommandEnvironment &
             global.dialogs().showError(QStringLiteral("Előbb válasszon intézményt!"));
             return;
         }
-        ModalWindowOpener opener(context.owner);
+        ui::ModalWindowOpener opener(context.owner);
         // After the save the shared copy of the institution's row follows.
         p1::S4IntezmNyil statement(global.database(), global.session(), global.dialogs(), *module, opener, [&global] {
             return global.tblIntezm().refresh();
