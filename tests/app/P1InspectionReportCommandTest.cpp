@@ -3,13 +3,13 @@
 // report, and the shared institution row then shows the amounts the report wrote.
 #include "RecordingDialogs.h"
 #include "TempFolder.h"
+#include "DocxFixture.h"
 #include "TestHelpers.h"
 
 #include <app/MainWindow.h>
 #include <app/ReportCommands.h>
 #include <core/DocumentOpener.h>
 #include <db/GlobalData.h>
-#include <docgen/DocxPackage.h>
 #include <program/DemoData.h>
 #include <program/ProgramCatalog.h>
 
@@ -26,19 +26,8 @@ namespace {
 /// A one-paragraph template of the report: what the command does is the matter here.
 void writeReportTemplate(const QString &path)
 {
-    const QByteArray w = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
-    const QByteArray document = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?><w:document xmlns:w=\"" + w
-        + "\"><w:body><w:p><w:r><w:t>{INT_NEV}: {BEFIZETENDO}</w:t></w:r></w:p></w:body></w:document>";
-    const QByteArray types = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
-                             "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
-                             "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
-                             "<Override PartName=\"/word/document.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/>"
-                             "</Types>";
-    const QByteArray rels = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-                            "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" Target=\"word/document.xml\"/>"
-                            "</Relationships>";
     QDir().mkpath(QFileInfo(path).absolutePath());
-    ASSERT_OK(docgen::DocxPackage::write(path, {{"[Content_Types].xml", types}, {"_rels/.rels", rels}, {"word/document.xml", document}}));
+    ASSERT_FALSE(test::docx::write(path, test::docx::document(test::docx::p({QStringLiteral("{INT_NEV}: {BEFIZETENDO}")}))).isEmpty());
 }
 
 class RecordingOpener : public DocumentOpener {
