@@ -1,6 +1,4 @@
-#include "RecordingDialogs.h"
-#include "TempFolder.h"
-#include "TestHelpers.h"
+#include "ProgramOnDemoData.h"
 
 #include <app/LoginDialog.h>
 #include <app/MainWindow.h>
@@ -30,31 +28,9 @@ TEST(VersionLabelTest, AnotherDatabaseNameIsShownInFrontInRed)
     EXPECT_TRUE(warn);
 }
 
-/// A started program on demo data, with the main window not shown (no login runs).
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public test::ProgramOnDemoDataTest {
 protected:
-    void SetUp() override
-    {
-        global = std::make_unique<db::GlobalData>(ProgramFolder(home.path()), dialogs, program::programCatalog());
-        ASSERT_OK(global->start());
-        ASSERT_OK(program::DemoData(global->database()).write(20));
-        for (auto *slot : {&modules.program1Volt, &modules.program2, &modules.program3, &modules.program1})
-            *slot = std::make_unique<db::SchemeDataModule>(global->database(), dialogs);
-        window = std::make_unique<MainWindow>(*global, modules);
-    }
-    void TearDown() override
-    {
-        window.reset();
-        modules = {};
-        global.reset();
-    }
     bool visible(const QString &menu) { return window->schemeMenu(menu)->menuAction()->isVisible(); }
-
-    test::TempFolder home;
-    test::RecordingDialogs dialogs;
-    std::unique_ptr<db::GlobalData> global;
-    SchemeModules modules;
-    std::unique_ptr<MainWindow> window;
 };
 
 TEST_F(MainWindowTest, SchemeMenusAreHiddenUntilAnInstitutionIsChosen)

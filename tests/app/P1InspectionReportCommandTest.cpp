@@ -1,8 +1,7 @@
 // "Program #1" › "Listák" › "Helyszíni ellenőrzési jegyzőkönyv" from the main window: the
 // checks before the report ask their questions, a No stops, a Yes makes and opens the
 // report, and the shared institution row then shows the amounts the report wrote.
-#include "RecordingDialogs.h"
-#include "TempFolder.h"
+#include "ProgramOnDemoData.h"
 #include "DocxFixture.h"
 #include "TestHelpers.h"
 
@@ -30,45 +29,25 @@ void writeReportTemplate(const QString &path)
     ASSERT_FALSE(test::docx::write(path, test::docx::document(test::docx::p({QStringLiteral("{INT_NEV}: {BEFIZETENDO}")}))).isEmpty());
 }
 
-class RecordingOpener : public DocumentOpener {
-public:
-    QStringList opened;
-    void openDocument(const QString &path) override { opened << path; }
-};
 
-class P1InspectionReportCommandTest : public ::testing::Test {
+class P1InspectionReportCommandTest : public test::ProgramOnDemoDataTest {
 protected:
     void SetUp() override
     {
-        global = std::make_unique<db::GlobalData>(ProgramFolder(home.path()), dialogs, program::programCatalog());
-        ASSERT_OK(global->start());
-        ASSERT_OK(program::DemoData(global->database()).write(20));
+        test::ProgramOnDemoDataTest::SetUp();
+        if (HasFatalFailure())
+            return;
         writeReportTemplate(home.filePath(QStringLiteral("Template/HelyszEllJk4.docx")));
-        for (auto *slot : {&modules.program1Volt, &modules.program2, &modules.program3, &modules.program1})
-            *slot = std::make_unique<db::SchemeDataModule>(global->database(), dialogs);
-        window = std::make_unique<MainWindow>(*global, modules);
         // Demo institution 1 is still being inspected: some of its assets are unsettled.
         window->selectInstitution(1, QString());
         ASSERT_OK(global->database().execute(QStringLiteral("update INTEZM set ELLALAPJANJAROTAM=0 where ID=1")));
         ASSERT_OK(global->tblIntezm().refresh());
         dialogs.questions.clear();
     }
-    void TearDown() override
-    {
-        window.reset();
-        modules = {};
-        global.reset();
-    }
-
     const QString document() const { return QDir(home.path()).filePath(QStringLiteral("Doc/11_001_HelyszEllJk.docx")); }
     void run() { runP1InspectionReportCommand(*global, CommandContext{window.get(), 0, {}}, opener); }
 
-    test::TempFolder home;
-    test::RecordingDialogs dialogs;
-    std::unique_ptr<db::GlobalData> global;
-    SchemeModules modules;
-    std::unique_ptr<MainWindow> window;
-    RecordingOpener opener;
+    test::RecordingOpener opener;
 };
 
 TEST_F(P1InspectionReportCommandTest, TheMenuItemIsOffered)

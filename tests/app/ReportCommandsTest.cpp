@@ -1,5 +1,4 @@
-#include "RecordingDialogs.h"
-#include "TempFolder.h"
+#include "ProgramOnDemoData.h"
 #include "DocxFixture.h"
 #include "TestHelpers.h"
 
@@ -18,11 +17,6 @@ using namespace zorvat::app;
 
 namespace {
 
-class RecordingOpener : public DocumentOpener {
-public:
-    QStringList opened;
-    void openDocument(const QString &path) override { opened << path; }
-};
 
 /// A one-paragraph summary template.
 void writeSummaryTemplate(const QString &path)
@@ -31,30 +25,9 @@ void writeSummaryTemplate(const QString &path)
     ASSERT_FALSE(test::docx::write(path, test::docx::document(test::docx::p({QStringLiteral("{INT_NEV}: {ELVEGZES}")}))).isEmpty());
 }
 
-class ReportCommandsTest : public ::testing::Test {
+class ReportCommandsTest : public test::ProgramOnDemoDataTest {
 protected:
-    void SetUp() override
-    {
-        global = std::make_unique<db::GlobalData>(ProgramFolder(home.path()), dialogs, program::programCatalog());
-        ASSERT_OK(global->start());
-        ASSERT_OK(program::DemoData(global->database()).write(20));
-        for (auto *slot : {&modules.program1Volt, &modules.program2, &modules.program3, &modules.program1})
-            *slot = std::make_unique<db::SchemeDataModule>(global->database(), dialogs);
-        window = std::make_unique<MainWindow>(*global, modules);
-    }
-    void TearDown() override
-    {
-        window.reset();
-        modules = {};
-        global.reset();
-    }
-
-    test::TempFolder home;
-    test::RecordingDialogs dialogs;
-    std::unique_ptr<db::GlobalData> global;
-    SchemeModules modules;
-    std::unique_ptr<MainWindow> window;
-    RecordingOpener opener;
+    test::RecordingOpener opener;
 };
 
 TEST_F(ReportCommandsTest, EverySummaryItemIsOffered)
