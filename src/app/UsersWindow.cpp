@@ -4,6 +4,7 @@
 
 #include <db/DatasetModel.h>
 #include <db/GlobalData.h>
+#include <ui/DataGrid.h>
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -25,9 +26,17 @@ UsersWindow::UsersWindow(db::GlobalData &global, QWidget *parent)
     , m_global(global)
     , m_admin(global.database())
     , m_model(new db::DatasetModel(m_admin.users(), this))
-    , m_grid(new QTableView(this))
+    , m_grid(new ui::DataGrid(this))
 {
     setWindowTitle(QStringLiteral("Felhasználók karbantartása"));
+    m_grid->setObjectName(QStringLiteral("grdUsers"));
+    // Typing in the list searches the names, whichever column has the focus.
+    m_grid->setSearchHandler([this](const QString &text) {
+        const bool found = m_admin.search(text);
+        if (found)
+            syncGridToDataset(m_grid, m_model);
+        return found;
+    });
     resize(760, 420);
     m_model->setColumns({{QStringLiteral("ID"), QStringLiteral("Azonosító")},
                          {QStringLiteral("NEV"), QStringLiteral("Név")},

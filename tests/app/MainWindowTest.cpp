@@ -57,6 +57,34 @@ TEST_F(MainWindowTest, SchemeMenusAreHiddenUntilAnInstitutionIsChosen)
     EXPECT_FALSE(window->actionFor(commands::p2Notes, 1)->isEnabled());
 }
 
+TEST_F(MainWindowTest, AFailedSwitchLeavesNoInstitutionSelected)
+{
+    // The institution row or the task rows cannot be read: the previous institution's
+    // menus, modules and flags must not stay behind under the new ID.
+    for (const QString &table : {QStringLiteral("FELADAT"), QStringLiteral("INTEZM")}) {
+        SCOPED_TRACE(table.toStdString());
+        window->selectInstitution(2, QStringLiteral("Petőfi Sándor Szakképző Iskola"));
+        ASSERT_TRUE(visible(menus::program1));
+        ASSERT_TRUE(modules.program1->qryIntezm().isOpen());
+        global->session().flags.is2008 = true;
+        ASSERT_OK(global->database().execute(QStringLiteral("alter table %1 rename to %1_X").arg(table)));
+        const qsizetype errors = dialogs.errors.size();
+
+        window->selectInstitution(6, QStringLiteral("Építőipari Szakközépiskola"));
+        EXPECT_EQ(dialogs.errors.size(), errors + 1);
+        EXPECT_EQ(global->session().institutionId, -1);
+        EXPECT_EQ(window->selection().institutionId, -1);
+        EXPECT_FALSE(global->session().flags.is2008);
+        for (const QString &m : {menus::program1, menus::program21, menus::program22})
+            EXPECT_FALSE(visible(m)) << m.toStdString();
+        for (db::SchemeDataModule *module : modules.all())
+            EXPECT_FALSE(module->qryIntezm().isOpen());
+        EXPECT_TRUE(window->findChild<QLabel *>(QStringLiteral("lbIntezmeny"))->text().isEmpty());
+
+        ASSERT_OK(global->database().execute(QStringLiteral("alter table %1_X rename to %1").arg(table)));
+    }
+}
+
 TEST_F(MainWindowTest, ShowLastReselectsEvenAnotherFirmsInstitution)
 {
     global->session().user.id = 3; // a user of the second firm
