@@ -107,7 +107,8 @@ TEST_P(UserAdministrationTest, ANameIsRequired)
 
 TEST_P(UserAdministrationTest, TheLoginNameIsRequiredAndBelongsToOneUser)
 {
-    ASSERT_OK(db().insert(QStringLiteral("FELHASZN"), {{QStringLiteral("ID"), 1}, {QStringLiteral("NEV"), QStringLiteral("Főnök")},
+    // A key above the ones the database gives new users.
+    ASSERT_OK(db().insert(QStringLiteral("FELHASZN"), {{QStringLiteral("ID"), 40}, {QStringLiteral("NEV"), QStringLiteral("Főnök")},
                                                       {QStringLiteral("LOGINNEV"), QStringLiteral("fonok")},
                                                       {QStringLiteral("LOGIN_PWD"), PasswordHash::hash(QStringLiteral("titok1"))}}));
     const struct {
