@@ -2,6 +2,7 @@
 
 #include "GridBinding.h"
 
+#include <core/TextHelpers.h>
 #include <db/DatasetModel.h>
 #include <db/GlobalData.h>
 #include <ui/DataGrid.h>
@@ -147,7 +148,8 @@ UserEditDialog::UserEditDialog(session::UserAdministration &admin, db::GlobalDat
         e->setEchoMode(QLineEdit::Password);
         e->setMaxLength(session::UserAdministration::maximumPasswordLength);
     }
-    if (users.state() == db::DatasetState::Edit)
+    // Empty entries keep a stored password; a user without one must be given one.
+    if (users.state() == db::DatasetState::Edit && !trimSpaces(users.value(QStringLiteral("LOGIN_PWD")).toString()).isEmpty())
         m_password->setPlaceholderText(QStringLiteral("változatlan"));
     auto *rights = new QButtonGroup(this);
     rights->addButton(m_operator);

@@ -35,9 +35,9 @@ DateFieldEditor::DateFieldEditor(QWidget *parent) : TextFieldEditor(parent)
 {
     setPlaceholderText(QStringLiteral("éééé.hh.nn"));
     setMaxLength(10);
-    QAction *open = addAction(calendarIcon(palette().color(QPalette::Text)), QLineEdit::TrailingPosition);
-    open->setToolTip(QStringLiteral("Naptár (Alt+Le)"));
-    connect(open, &QAction::triggered, this, &DateFieldEditor::openCalendar);
+    m_openCalendar = addAction(calendarIcon(palette().color(QPalette::Text)), QLineEdit::TrailingPosition);
+    m_openCalendar->setToolTip(QStringLiteral("Naptár (Alt+Le)"));
+    connect(m_openCalendar, &QAction::triggered, this, &DateFieldEditor::openCalendar);
     // Ten digits and dots in the program's font, the calendar button and a little room.
     setMaximumWidth(fontMetrics().horizontalAdvance(QStringLiteral("0000.00.00")) + 48);
 }
@@ -49,6 +49,14 @@ QString DateFieldEditor::textOf(const QVariant &value) const
     if (value.typeId() == QMetaType::QDateTime)
         return formats::formatDate(value.toDateTime().date());
     return formats::formatDate(value.toDate());
+}
+
+void DateFieldEditor::setEditable(bool editable)
+{
+    TextFieldEditor::setEditable(editable);
+    m_openCalendar->setVisible(editable);
+    if (!editable && m_calendar)
+        m_calendar->close();
 }
 
 void DateFieldEditor::keyPressEvent(QKeyEvent *event)

@@ -4,13 +4,14 @@
 
 #include <QPointer>
 
+class QAction;
 class QCalendarWidget;
 
 namespace zorvat::ui {
 
 /// A date typed and shown as "yyyy.MM.dd", without a time part; emptied: NULL. The
 /// button at its right end (and Alt+Down or F4) opens a calendar while the date can be
-/// changed; choosing a day there hands it over as if it had been typed.
+/// changed (the button shows only then); choosing a day there hands it over as if it had been typed.
 class DateFieldEditor : public TextFieldEditor {
     Q_OBJECT
 
@@ -22,6 +23,8 @@ public:
     void openCalendar();
     /// The open calendar, or null.
     QCalendarWidget *calendar() const { return m_calendar; }
+    /// The calendar button is shown only while the date can be changed.
+    void setEditable(bool editable) override;
 
 protected:
     QString textOf(const QVariant &value) const override;
@@ -30,6 +33,7 @@ protected:
 private:
     void choose(const QDate &date);
 
+    QAction *m_openCalendar = nullptr;
     QPointer<QCalendarWidget> m_calendar;
 };
 

@@ -15,6 +15,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QAction>
 #include <QBrush>
 #include <QCalendarWidget>
 #include <QFont>
@@ -203,12 +204,14 @@ TEST_F(DataEntryWindowTest, DatesAreTypedOrChosenFromACalendar)
     ASSERT_NO_FATAL_FAILURE(openWindow());
     auto *date = qobject_cast<ui::DateFieldEditor *>(widgetOf("DATUM"));
     ASSERT_NE(date, nullptr);
-    EXPECT_EQ(date->actions().size(), 1); // the calendar button
-    // Read-only while browsing: no calendar.
+    ASSERT_EQ(date->actions().size(), 1); // the calendar button
+    // Read-only while browsing: no button, no calendar.
+    EXPECT_FALSE(date->actions().first()->isVisible());
     date->openCalendar();
     EXPECT_EQ(date->calendar(), nullptr);
 
     click(NavigatorButton::Edit);
+    EXPECT_TRUE(date->actions().first()->isVisible());
     window->tabsOf(QStringLiteral("Egyéb adatok"))->setCurrentIndex(0);
     date->setFocus();
     QTest::keyClicks(date, QStringLiteral("2010.01.02"));
