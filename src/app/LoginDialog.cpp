@@ -42,6 +42,7 @@ void LoginDialog::check()
 {
     switch (m_controller.check(m_cbName->currentIndex(), m_edtLoginPwd->text())) {
     case session::LoginController::Outcome::Accepted:
+    case session::LoginController::Outcome::NewPasswordRequired: // the main window asks for it
         accept();
         break;
     case session::LoginController::Outcome::Refused:

@@ -12,7 +12,8 @@ class LoginController;
 namespace zorvat::app {
 
 /// "Bejelentkezés": a login name from the list and its password. Accepted only when
-/// the password matches; a wrong password closes the window as Cancel, without a message.
+/// the password matches (or the user has none yet: the caller then has a new one set);
+/// a wrong password or a disabled user closes the window as Cancel, without a message.
 class LoginDialog : public QDialog {
     Q_OBJECT
 public:

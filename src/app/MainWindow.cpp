@@ -3,6 +3,7 @@
 #include "InstitutionListWindow.h"
 #include "LoginDialog.h"
 #include "MasterDataDialog.h"
+#include "NewPasswordDialog.h"
 #include "ReportCommands.h"
 #include "UsersWindow.h"
 
@@ -30,12 +31,17 @@ MainWindow::MainWindow(db::GlobalData &global, SchemeModules &modules, QWidget *
     setWindowTitle(QApplication::applicationName());
     resize(960, 640);
     buildLabels();
+    // A recalculation of the Program #1 amounts is followed by every copy of the row.
+    if (m_modules.program1)
+        m_modules.program1->setAfterRecalculation([this] { return rereadInstitutionRows(m_environment); });
     registerSharedCommands();
     buildMenus();
 }
 
 MainWindow::~MainWindow()
 {
+    if (m_modules.program1)
+        m_modules.program1->setAfterRecalculation({});
     for (db::SchemeDataModule *module : m_modules.all()) {
         if (!module)
             continue;
@@ -200,7 +206,7 @@ void MainWindow::registerSharedCommands()
     registerP1StatementCommands(m_commands, m_environment);
     registerP1AssetCommands(m_commands, m_environment);
     registerP1HeadcountCommands(m_commands, m_environment);
-    registerReportCommands(m_commands, m_global);
+    registerReportCommands(m_commands, m_environment);
 }
 
 void MainWindow::showEvent(QShowEvent *event)
@@ -227,7 +233,12 @@ bool MainWindow::runLogin()
         return false;
     }
     LoginDialog dialog(controller, this);
-    const bool accepted = dialog.exec() == QDialog::Accepted;
+    bool accepted = dialog.exec() == QDialog::Accepted;
+    if (accepted && controller.needsNewPassword()) {
+        // A user without a password gets in only after setting one.
+        NewPasswordDialog newPassword(controller, m_global.dialogs(), this);
+        accepted = newPassword.exec() == QDialog::Accepted && !controller.needsNewPassword();
+    }
     if (accepted && !controller.upgradeStatus())
         m_global.dialogs().showError(controller.upgradeStatus().message());
     return accepted && m_global.session().user.id > 0;
@@ -263,24 +274,25 @@ void MainWindow::reselectLastInstitution()
 void MainWindow::selectInstitution(int institutionId, const QString &name)
 {
     Session &session = m_global.session();
-    session.setInstitution(institutionId);
-    if (Status s = m_global.positionIntezm(); !s) {
-        m_global.dialogs().showError(s.message());
-        return;
-    }
-    const QString institutionName = name.isEmpty() ? m_global.tblIntezm().value(QStringLiteral("NEV")).toString() : name;
-
-    // Every scheme menu is withdrawn and every scheme module closed first.
+    // Every scheme menu is withdrawn and every scheme module closed first, so that a
+    // failure below leaves no institution selected rather than the previous one's menus.
     applySelection(session::InstitutionSelection::none());
     for (db::SchemeDataModule *module : m_modules.all()) {
         module->closeIntezm();
         module->closeForInstitution();
     }
+    session.flags = {};
+    const auto failed = [&](const QString &message) {
+        session.setInstitution(-1);
+        m_global.dialogs().showError(message);
+    };
+    session.setInstitution(institutionId);
+    if (Status s = m_global.positionIntezm(); !s)
+        return failed(s.message());
+    const QString institutionName = name.isEmpty() ? m_global.tblIntezm().value(QStringLiteral("NEV")).toString() : name;
     auto selection = session::selectInstitution(m_global.database(), m_global.folder(), institutionId, institutionName);
-    if (!selection) {
-        m_global.dialogs().showError(selection.message());
-        return;
-    }
+    if (!selection)
+        return failed(selection.message());
     session.flags = selection->flags;
     session.picturesDir = selection->picturesDir;
     session.documentsDir = selection->documentsDir;

@@ -14,7 +14,7 @@ void registerP1AssetCommands(CommandRegistry &registry, CommandEnvironment &envi
     // Tag 0: on site, tag 1: in the office.
     registry.add(commands::p1AssetInspection, [&environment](const CommandContext &context) {
         db::GlobalData &global = environment.global;
-        auto *module = static_cast<p1::P1DataModule *>(environment.modules.program1.get());
+        auto *module = environment.modules.program1.get();
         if (!module || global.session().institutionId < 0) {
             global.dialogs().showError(QStringLiteral("Előbb válasszon intézményt!"));
             return;

@@ -16,7 +16,7 @@ namespace {
 p1::P1DataModule *programOne(CommandEnvironment &environment)
 {
     db::GlobalData &global = environment.global;
-    auto *module = static_cast<p1::P1DataModule *>(environment.modules.program1.get());
+    auto *module = environment.modules.program1.get();
     if (!module || global.session().institutionId < 0) {
         global.dialogs().showError(QStringLiteral("Előbb válasszon intézményt!"));
         return nullptr;

@@ -27,7 +27,7 @@ void registerP1StatementCommands(CommandRegistry &registry, CommandEnvironment &
 {
     registry.add(commands::p1Statement, [&environment](const CommandContext &context) {
         db::GlobalData &global = environment.global;
-        auto *module = static_cast<p1::P1DataModule *>(environment.modules.program1.get());
+        auto *module = environment.modules.program1.get();
         if (!module || !global.tblIntezm().isOpen()) {
             global.dialogs().showError(QStringLiteral("Előbb válasszon intézményt!"));
             return;

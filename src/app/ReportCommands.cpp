@@ -41,30 +41,50 @@ void runReportCommand(db::GlobalData &global, const QString &reportName, const C
         dialogs.showError(made.message());
 }
 
-void runP1InspectionReportCommand(db::GlobalData &global, const CommandContext &context, DocumentOpener &opener)
+Status rereadInstitutionRows(CommandEnvironment &environment)
 {
+    Status result;
+    if (environment.global.tblIntezm().isOpen())
+        result = environment.global.tblIntezm().refresh();
+    for (db::SchemeDataModule *module : environment.modules.all())
+        if (module && module->qryIntezm().isOpen())
+            if (Status s = module->qryIntezm().refresh(); !s && result)
+                result = s;
+    return result;
+}
+
+void runP1InspectionReportCommand(CommandEnvironment &environment, const CommandContext &context, DocumentOpener &opener)
+{
+    db::GlobalData &global = environment.global;
     UserDialogs &dialogs = global.dialogs();
     const int institutionId = global.session().institutionId;
-    if (institutionId < 0 || !global.tblIntezm().isOpen()) {
+    p1::P1DataModule *module = environment.modules.program1.get();
+    if (institutionId < 0 || !global.tblIntezm().isOpen() || !module) {
         dialogs.showError(QStringLiteral("Előbb válasszon intézményt!"));
         return;
     }
-    p1::P1DataModule module(global.database(), dialogs);
-    const Result<bool> proceed = p1::checkBeforeInspectionReport(module, institutionId, dialogs);
+    const Result<bool> proceed = p1::checkBeforeInspectionReport(*module, institutionId, dialogs);
     if (!proceed) {
         dialogs.showError(proceed.message());
         return;
     }
     if (!*proceed)
         return;
+    // The report window's creation runs the recalculation: its status text shows, and the
+    // program's copies of the institution's row follow the amounts written.
+    if (Status s = module->recalcInspectionAmounts(); !s) {
+        dialogs.showError(s.message());
+        return;
+    }
     runReportCommand(global, QStringLiteral("HelyszEllJk4"), context, opener);
-    // Making the report wrote the institution's inspection amounts.
-    if (Status s = global.tblIntezm().refresh(); !s)
+    // Making the report wrote the same amounts once more.
+    if (Status s = rereadInstitutionRows(environment); !s)
         dialogs.showError(s.message());
 }
 
-void registerReportCommands(CommandRegistry &registry, db::GlobalData &global)
+void registerReportCommands(CommandRegistry &registry, CommandEnvironment &environment)
 {
+    db::GlobalData &global = environment.global;
     registry.add(commands::summary, [&global](const CommandContext &context) {
         ui::DesktopDocumentOpener opener;
         runReportCommand(global, QStringLiteral("Osszegzes"), context, opener);
@@ -73,9 +93,9 @@ void registerReportCommands(CommandRegistry &registry, db::GlobalData &global)
         ui::DesktopDocumentOpener opener;
         runReportCommand(global, QStringLiteral("HEllMPapir4"), context, opener);
     });
-    registry.add(commands::p1InspectionReport, [&global](const CommandContext &context) {
+    registry.add(commands::p1InspectionReport, [&environment](const CommandContext &context) {
         ui::DesktopDocumentOpener opener;
-        runP1InspectionReportCommand(global, context, opener);
+        runP1InspectionReportCommand(environment, context, opener);
     });
 }
 

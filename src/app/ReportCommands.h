@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Commands.h"
+#include "SchemeCommands.h"
 
 namespace zorvat {
 class DocumentOpener;
@@ -15,7 +16,7 @@ namespace zorvat::app {
 /// Registers the commands that make documents: the summary ("Összegzés", tags 1, 3, 21,
 /// 22) now, the scheme reports as they come. Each makes its document for the current
 /// institution with the progress window, opens it, and shows what went wrong.
-void registerReportCommands(CommandRegistry &registry, db::GlobalData &global);
+void registerReportCommands(CommandRegistry &registry, CommandEnvironment &environment);
 
 /// Makes one document of the program's reports (by name, see program::programReports())
 /// for the current institution, with the progress window over the owner window, and hands
@@ -26,8 +27,9 @@ void runReportCommand(db::GlobalData &global, const QString &reportName, const C
 
 /// "Program #1" › "Listák" › "Helyszíni ellenőrzési jegyzőkönyv": the checks before the
 /// report (p1::checkBeforeInspectionReport: headcounts, unsettled assets, asset totals
-/// against the master data, with their questions), then the report; the shared
-/// institution row is read again afterwards, as making the report writes its amounts.
-void runP1InspectionReportCommand(db::GlobalData &global, const CommandContext &context, DocumentOpener &opener);
+/// against the master data, with their questions), then the recalculation of the
+/// inspection amounts (with its status text; every copy of the institution's row is read
+/// again) and the report, which writes the same amounts.
+void runP1InspectionReportCommand(CommandEnvironment &environment, const CommandContext &context, DocumentOpener &opener);
 
 } // namespace zorvat::app

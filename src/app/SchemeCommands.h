@@ -15,6 +15,11 @@ struct CommandEnvironment {
     SchemeModules &modules;
 };
 
+/// Reads the current institution's row again wherever the program keeps a copy: the
+/// shared row and the qryIntezm of every open scheme module (after a recalculation wrote
+/// its amounts).
+Status rereadInstitutionRows(CommandEnvironment &environment);
+
 /// Each scheme registers the commands of the windows it has; the main window calls these
 /// once. Items whose command nobody registers stay disabled.
 void registerP1StatementCommands(CommandRegistry &registry, CommandEnvironment &environment);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <db/SchemeDataModule.h>
+#include <schemes/p1/P1DataModule.h>
 
 #include <array>
 #include <memory>
@@ -13,7 +14,18 @@ struct SchemeModules {
     std::unique_ptr<db::SchemeDataModule> program1Volt; // TdmMain1S
     std::unique_ptr<db::SchemeDataModule> program2;     // TdmMain2S
     std::unique_ptr<db::SchemeDataModule> program3;     // TdmMain3S
-    std::unique_ptr<db::SchemeDataModule> program1;     // TdmMain4S
+    std::unique_ptr<p1::P1DataModule> program1;         // TdmMain4S
+
+    /// The modules the program runs with, over one database.
+    static SchemeModules create(db::Database &database, UserDialogs &dialogs)
+    {
+        SchemeModules modules;
+        modules.program1Volt = std::make_unique<db::SchemeDataModule>(database, dialogs);
+        modules.program2 = std::make_unique<db::SchemeDataModule>(database, dialogs);
+        modules.program3 = std::make_unique<db::SchemeDataModule>(database, dialogs);
+        modules.program1 = std::make_unique<p1::P1DataModule>(database, dialogs);
+        return modules;
+    }
 
     /// In their creation order.
     std::array<db::SchemeDataModule *, 4> all() const

@@ -2,8 +2,10 @@
 
 #include "GridBinding.h"
 
+#include <core/TextHelpers.h>
 #include <db/DatasetModel.h>
 #include <db/GlobalData.h>
+#include <ui/DataGrid.h>
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -25,9 +27,17 @@ UsersWindow::UsersWindow(db::GlobalData &global, QWidget *parent)
     , m_global(global)
     , m_admin(global.database())
     , m_model(new db::DatasetModel(m_admin.users(), this))
-    , m_grid(new QTableView(this))
+    , m_grid(new ui::DataGrid(this))
 {
     setWindowTitle(QStringLiteral("Felhasználók karbantartása"));
+    m_grid->setObjectName(QStringLiteral("grdUsers"));
+    // Typing in the list searches the names, whichever column has the focus.
+    m_grid->setSearchHandler([this](const QString &text) {
+        const bool found = m_admin.search(text);
+        if (found)
+            syncGridToDataset(m_grid, m_model);
+        return found;
+    });
     resize(760, 420);
     m_model->setColumns({{QStringLiteral("ID"), QStringLiteral("Azonosító")},
                          {QStringLiteral("NEV"), QStringLiteral("Név")},
@@ -138,7 +148,8 @@ UserEditDialog::UserEditDialog(session::UserAdministration &admin, db::GlobalDat
         e->setEchoMode(QLineEdit::Password);
         e->setMaxLength(session::UserAdministration::maximumPasswordLength);
     }
-    if (users.state() == db::DatasetState::Edit)
+    // Empty entries keep a stored password; a user without one must be given one.
+    if (users.state() == db::DatasetState::Edit && !trimSpaces(users.value(QStringLiteral("LOGIN_PWD")).toString()).isEmpty())
         m_password->setPlaceholderText(QStringLiteral("változatlan"));
     auto *rights = new QButtonGroup(this);
     rights->addButton(m_operator);

@@ -8,6 +8,10 @@
 class QTableView;
 class QPushButton;
 
+namespace zorvat::ui {
+class DataGrid;
+}
+
 namespace zorvat::db {
 class DatasetModel;
 class GlobalData;
@@ -34,7 +38,7 @@ private:
     db::GlobalData &m_global;
     session::UserAdministration m_admin;
     db::DatasetModel *m_model;
-    QTableView *m_grid;
+    ui::DataGrid *m_grid;
 };
 
 /// "Felhasználó-adatok karbantartása": one user's data; the password entries start empty.

@@ -28,11 +28,7 @@ int main(int argc, char **argv)
     }
 
     // The per-scheme data modules: created after the global one, destroyed before it.
-    zorvat::app::SchemeModules modules;
-    modules.program1Volt = std::make_unique<zorvat::db::SchemeDataModule>(global->database(), dialogs);
-    modules.program2 = std::make_unique<zorvat::db::SchemeDataModule>(global->database(), dialogs);
-    modules.program3 = std::make_unique<zorvat::db::SchemeDataModule>(global->database(), dialogs);
-    modules.program1 = std::make_unique<zorvat::p1::P1DataModule>(global->database(), dialogs);
+    auto modules = zorvat::app::SchemeModules::create(global->database(), dialogs);
 
     int result = 0;
     {

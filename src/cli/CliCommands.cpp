@@ -10,9 +10,10 @@
 #include <program/ProgramCatalog.h>
 #include <session/UserAdministration.h>
 
-#include <QTextStream>
-
 #include <cstdio>
+
+#include <termios.h>
+#include <unistd.h>
 
 namespace zorvat::cli {
 
@@ -76,12 +77,34 @@ int demoCommand(const QStringList &arguments, const ProgramFolder &folder)
 }
 
 /// A password read from the first line of standard input (never from the command line,
-/// where other users of the machine could see it).
+/// where other users of the machine could see it), without echo on a terminal. The line
+/// end (also a Windows one) is not part of it. Empty when the line is empty or the input
+/// is closed.
 QString readPassword()
 {
-    QTextStream in(stdin);
-    return in.readLine();
+    const bool terminal = isatty(STDIN_FILENO) == 1;
+    termios saved{};
+    const bool quiet = terminal && tcgetattr(STDIN_FILENO, &saved) == 0;
+    if (quiet) {
+        termios noEcho = saved;
+        noEcho.c_lflag &= ~tcflag_t(ECHO);
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &noEcho);
+        std::fputs("Jelszó: ", stderr);
+        std::fflush(stderr);
+    }
+    QByteArray line;
+    for (int c = std::getchar(); c != EOF && c != '\n'; c = std::getchar())
+        line += char(c);
+    if (quiet) {
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+        std::fputs("\n", stderr);
+    }
+    if (line.endsWith('\r'))
+        line.chop(1);
+    return QString::fromLocal8Bit(line);
 }
+
+const QString noPasswordMessage = QStringLiteral("Nincs megadva jelszó: a szabványos bemenet első sora üres.");
 
 Status locateUser(session::UserAdministration &admin, const QString &login)
 {
@@ -133,6 +156,8 @@ int usersCommand(const QStringList &arguments, const ProgramFolder &folder)
             if (!firm.isEmpty())
                 u.setValue(QStringLiteral("CEG_ID"), firm.toInt());
             const QString password = readPassword();
+            if (password.isEmpty())
+                return fail(noPasswordMessage);
             if (Status s = admin.save(password, password); !s)
                 return fail(s.message());
             printOut(QStringLiteral("Felhasználó felvéve: %1").arg(login));
@@ -143,9 +168,13 @@ int usersCommand(const QStringList &arguments, const ProgramFolder &folder)
         if (Status s = admin.startEdit(); !s)
             return fail(s.message());
         QString password;
-        if (action == QLatin1String("set-password"))
+        if (action == QLatin1String("set-password")) {
             password = readPassword();
-        else if (action == QLatin1String("enable") || action == QLatin1String("disable"))
+            if (password.isEmpty()) {
+                admin.cancel();
+                return fail(noPasswordMessage);
+            }
+        } else if (action == QLatin1String("enable") || action == QLatin1String("disable"))
             admin.users().setValue(QStringLiteral("ENGEDELYEZETT"), action == QLatin1String("enable"));
         else
             return fail(usageText());

@@ -169,6 +169,11 @@ QString pattern(DisplayFormat format)
     return QStringLiteral(",0");
 }
 
+int decimals(DisplayFormat format)
+{
+    return parseSection(splitSections(pattern(format)).value(0)).maxDecimals;
+}
+
 QString formatFloat(double value, const QString &patternText)
 {
     if (std::isnan(value) || std::isinf(value))

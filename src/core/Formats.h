@@ -30,6 +30,8 @@ enum class DisplayFormat {
 
 /// The pattern text of a display format (",0 Ft;-,0 Ft" and the like).
 QString pattern(DisplayFormat format);
+/// How many decimals a display format shows (2 for ",0.00 %", 0 for ",0 Ft").
+int decimals(DisplayFormat format);
 
 /// Formats a number with a pattern in the classic "FormatFloat" notation:
 /// up to three sections "positive;negative;zero", digit placeholders "0" and "#",

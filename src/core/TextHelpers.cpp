@@ -33,6 +33,13 @@ QString hexToStr(const QString &hex)
     return out;
 }
 
+QString withLineFeeds(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
 QString trimSpaces(const QString &text)
 {
     const QString t = text.left(255);

@@ -12,6 +12,9 @@ QString strToHex(const QString &text);
 QString hexToStr(const QString &hex);
 /// Removes blanks (only the blank character) from both ends.
 QString trimSpaces(const QString &text);
+/// A message's line breaks as line feeds: a carriage return, alone or before a line feed
+/// (as messages are written), breaks the line where the text is shown.
+QString withLineFeeds(QString text);
 /// The current institution key: the ID written with at least three digits ("007").
 QString institutionKey(int institutionId);
 

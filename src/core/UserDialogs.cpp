@@ -1,5 +1,7 @@
 #include "UserDialogs.h"
 
+#include "TextHelpers.h"
+
 #include <cstdio>
 
 namespace zorvat {
@@ -7,7 +9,7 @@ namespace zorvat {
 namespace {
 void printLine(const QString &text)
 {
-    std::fputs(text.toLocal8Bit().constData(), stderr);
+    std::fputs(withLineFeeds(text).toLocal8Bit().constData(), stderr);
     std::fputc('\n', stderr);
 }
 } // namespace

@@ -711,6 +711,18 @@ bool Dataset::locate(const QString &field, const QVariant &value, Qt::CaseSensit
     return false;
 }
 
+bool Dataset::locatePrefix(const QString &field, const QString &text)
+{
+    const int index = fieldIndex(field);
+    if (m_state != DatasetState::Browse || index < 0 || text.isEmpty())
+        return false;
+    for (int r = 0; r < m_rowCount || (canFetchMore() && readRows(m_fetchSize, true) > 0); ++r) {
+        if (fieldValue(rowValues(r), index).toString().startsWith(text, Qt::CaseInsensitive))
+            return setCurrent(r);
+    }
+    return false;
+}
+
 QVariant Dataset::lookup(const QString &keyField, const QVariant &keyValue, const QString &resultField)
 {
     const int keyIndex = fieldIndex(keyField);

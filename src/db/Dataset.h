@@ -196,6 +196,9 @@ public:
     /// Moves to the first row whose field equals the value (null matches null); reads on
     /// as far as needed. The current row stays when none matches.
     bool locate(const QString &field, const QVariant &value, Qt::CaseSensitivity cs = Qt::CaseSensitive);
+    /// Moves to the first row whose field, as text, starts with the text (case-insensitive;
+    /// incremental search of the grids); reads on as far as needed. False when none does.
+    bool locatePrefix(const QString &field, const QString &text);
     /// The value of resultField in the first row whose keyField equals keyValue (texts
     /// compare case-insensitively), without moving; reads every row.
     QVariant lookup(const QString &keyField, const QVariant &keyValue, const QString &resultField);

@@ -44,6 +44,19 @@ void getdateFunction(sqlite3_context *context, int, sqlite3_value **)
     sqlite3_result_text(context, now.constData(), int(now.size()), SQLITE_TRANSIENT);
 }
 
+// upper() of every letter, not only of the ASCII ones, as PostgreSQL's upper() in a
+// UTF-8 database.
+void upperFunction(sqlite3_context *context, int argc, sqlite3_value **argv)
+{
+    if (argc != 1 || sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
+    const QByteArray out = QString::fromUtf8(text ? text : "").toUpper().toUtf8();
+    sqlite3_result_text(context, out.constData(), int(out.size()), SQLITE_TRANSIENT);
+}
+
 int hungarianCollation(void *, int leftLength, const void *left, int rightLength, const void *right)
 {
     static const QCollator collator = [] {
@@ -71,6 +84,8 @@ Status registerSqliteFunctions(QSqlDatabase &database)
         rc = sqlite3_create_function_v2(db, "len", 1, flags, nullptr, lenFunction, nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK)
         rc = sqlite3_create_function_v2(db, "getdate", 0, SQLITE_UTF8, nullptr, getdateFunction, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_create_function_v2(db, "upper", 1, flags, nullptr, upperFunction, nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK)
         rc = sqlite3_create_collation_v2(db, "hu", SQLITE_UTF8, nullptr, hungarianCollation, nullptr);
     if (rc != SQLITE_OK)

@@ -393,17 +393,9 @@ bool DataEntryController::moveTo(int row)
 
 bool DataEntryController::search(const QString &text)
 {
-    if (m_declaration.searchField.isEmpty() || text.isEmpty() || !isBrowsing())
+    if (m_declaration.searchField.isEmpty() || !isBrowsing())
         return false;
-    const int field = m_main->fieldIndex(m_declaration.searchField);
-    if (field < 0)
-        return false;
-    for (int row = 0;; ++row) {
-        if (row >= m_main->rowCount() && (!m_main->canFetchMore() || m_main->fetchMore() == 0))
-            return false;
-        if (m_main->valueAt(row, field).toString().startsWith(text, Qt::CaseInsensitive))
-            return m_main->moveTo(row);
-    }
+    return m_main->locatePrefix(m_declaration.searchField, text);
 }
 
 // --- The record and its editors --------------------------------------------------------------
@@ -437,7 +429,8 @@ Status DataEntryController::setEditorValue(const QString &name, const QVariant &
                     number = *parsed, ok = true;
             if (!ok)
                 return Error{QStringLiteral("Hibás szám!")};
-            number = formats::roundHalfAwayFromZero(number);
+            // Kept to the decimals the display format shows (whole numbers without one).
+            number = formats::roundHalfAwayFromZero(number, e->format ? formats::decimals(*e->format) : 0);
             if (e->range && !e->range->contains(number))
                 return Error{QStringLiteral("Az érték %1 és %2 között lehet!")
                                  .arg(formats::formatNumber(e->range->minimum), formats::formatNumber(e->range->maximum))};

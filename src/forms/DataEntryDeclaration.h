@@ -32,7 +32,7 @@ enum class EditorKind {
     Check,     ///< a boolean; caption on the left, box right-aligned
     Lookup,    ///< a combo box listing a lookup's NEV and storing its ID
     CheckList, ///< a code group's items stored as a bit set in one integer column
-    Numeric,   ///< whole numbers shown with a display format (",0 Ft" and the like)
+    Numeric,   ///< numbers shown with a display format (",0 Ft", ",0.00 %" and the like)
 };
 
 /// The values a numeric editor accepts.

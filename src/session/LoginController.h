@@ -4,6 +4,7 @@
 #include <core/Session.h>
 
 #include <QList>
+#include <optional>
 #include <QStringList>
 
 namespace zorvat::db {
@@ -20,9 +21,13 @@ namespace zorvat::session {
 class LoginController {
 public:
     enum class Outcome {
-        Accepted,    ///< the current user is set; the window closes with OK
-        Refused,     ///< wrong password or the name is gone; the window closes, no message
-        NoSelection, ///< no name chosen; the window stays open
+        Accepted,            ///< the current user is set; the window closes with OK
+        Refused,             ///< wrong password, a disabled user or the name is gone; the window
+                             ///< closes, no message
+        NoSelection,         ///< no name chosen; the window stays open
+        NewPasswordRequired, ///< the user has no password yet: the empty one is accepted this
+                             ///< once, and setNewPassword() must store a real one before the
+                             ///< current user is set
     };
 
     LoginController(db::Database &database, Session &session);
@@ -35,6 +40,12 @@ public:
 
     /// Checks the password typed for the chosen entry (-1: none chosen).
     Outcome check(int selectedIndex, const QString &password);
+    /// Stores the new password of a user whose check asked for one (4 to 8 characters,
+    /// typed twice alike) and then sets the current user. A refusal changes nothing.
+    Status setNewPassword(const QString &password, const QString &repeated);
+    /// True after a check answered NewPasswordRequired, until the password is stored.
+    bool needsNewPassword() const { return m_waitingForPassword.has_value(); }
+
     /// The error of the last check when the stored hash could not be upgraded (the login
     /// is accepted all the same).
     const Status &upgradeStatus() const { return m_upgradeStatus; }
@@ -52,13 +63,19 @@ private:
 
     db::Database &m_database;
     Session &m_session;
+    void setCurrentUser(const User &user);
+
     QList<User> m_users;
     QStringList m_names;
+    std::optional<User> m_waitingForPassword;
     Status m_upgradeStatus;
 };
 
 /// True when a typed password matches the stored value: a hash, or the old hexadecimal
 /// form (compared case-sensitively; a NULL or blank stored value matches an empty password).
 bool passwordMatches(const QString &stored, const QString &typed);
+/// The old stored form of a password: its Windows-1250 bytes as two upper-case hexadecimal
+/// digits each (the old program stored "ő" as "F5").
+QString legacyPasswordHex(const QString &password);
 
 } // namespace zorvat::session

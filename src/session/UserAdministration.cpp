@@ -1,6 +1,7 @@
 #include "UserAdministration.h"
 
 #include <core/PasswordHash.h>
+#include <core/TextHelpers.h>
 #include <db/Database.h>
 
 namespace zorvat::session {
@@ -61,7 +62,9 @@ Status UserAdministration::save(const QString &password, const QString &repeated
 {
     if (!m_users.isEditing())
         return Error{QStringLiteral("Nincs szerkesztett felhasználó.")};
-    const bool keepStored = m_users.state() == db::DatasetState::Edit && password.isEmpty() && repeated.isEmpty();
+    // Both entries left empty keep the stored password of an existing user, if there is one.
+    const bool hasPassword = !trimSpaces(m_users.value(QStringLiteral("LOGIN_PWD")).toString()).isEmpty();
+    const bool keepStored = m_users.state() == db::DatasetState::Edit && hasPassword && password.isEmpty() && repeated.isEmpty();
     if (!keepStored) {
         if (password.size() < minimumPasswordLength || password.size() > maximumPasswordLength || password != repeated)
             return Error{passwordRuleMessage()};
@@ -72,7 +75,26 @@ Status UserAdministration::save(const QString &password, const QString &repeated
     }
     if (m_users.value(QStringLiteral("NEV")).toString().isEmpty())
         return Error{QStringLiteral("Kötelező kitöltésű mező! (felhasználó megnevezése)")};
+    if (Status s = checkLoginName(); !s)
+        return s;
     return m_users.post();
+}
+
+Status UserAdministration::checkLoginName() const
+{
+    const QString login = m_users.value(QStringLiteral("LOGINNEV")).toString();
+    if (trimSpaces(login).isEmpty())
+        return Error{QStringLiteral("Kötelező kitöltésű mező! (login név)")};
+    // The login uses the first row of a name, so a second user of the same name could
+    // never log in.
+    const QVariant id = m_users.value(QStringLiteral("ID"));
+    auto others = m_database.scalar(QStringLiteral("select count(*) from FELHASZN where LOGINNEV=:Login and ID<>:ID"),
+                                    {{QStringLiteral("Login"), login}, {QStringLiteral("ID"), id.isNull() ? -1 : id.toInt()}});
+    if (!others)
+        return others.error();
+    if (others->toInt() > 0)
+        return Error{QStringLiteral("Már van ilyen login nevű felhasználó: %1").arg(login)};
+    return Status::ok();
 }
 
 void UserAdministration::cancel()
@@ -83,6 +105,11 @@ void UserAdministration::cancel()
 Status UserAdministration::remove()
 {
     return m_users.remove();
+}
+
+bool UserAdministration::search(const QString &text)
+{
+    return m_users.locatePrefix(QStringLiteral("NEV"), text);
 }
 
 Status UserAdministration::refresh()

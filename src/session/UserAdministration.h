@@ -12,7 +12,7 @@ namespace zorvat::session {
 ///
 /// Passwords are stored as salted hashes, so the editor never shows a stored password:
 /// its entries start empty, and leaving both empty while changing an existing user keeps
-/// the stored password.
+/// the stored password (a user without one must be given one).
 class UserAdministration {
 public:
     static constexpr int minimumPasswordLength = 4;
@@ -31,8 +31,8 @@ public:
     Status startNew();
     /// "Módosít...": the current record in edit state (a missing TMODOSITO becomes false).
     Status startEdit();
-    /// "OK" of the editor: checks the password entries and the name, stores the password
-    /// hash and saves; afterwards the saved user is current. A refusal leaves the record
+    /// "OK" of the editor: checks the password entries, the name and the login name (not
+    /// empty, no other user's), stores the password hash and saves; afterwards the saved user is current. A refusal leaves the record
     /// in edit state.
     Status save(const QString &password, const QString &repeated);
     /// "Mégsem": the record is discarded.
@@ -45,7 +45,13 @@ public:
     /// The message of a refused password.
     static QString passwordRuleMessage();
 
+    /// Incremental search of the list: the first user whose "Név" starts with the text
+    /// (case-insensitive) becomes current. False when there is none.
+    bool search(const QString &text);
+
 private:
+    Status checkLoginName() const;
+
     db::Database &m_database;
     db::Dataset m_users;
 };

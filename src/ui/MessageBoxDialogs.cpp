@@ -2,6 +2,8 @@
 
 #include "StatusBox.h"
 
+#include <core/TextHelpers.h>
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -15,19 +17,25 @@ MessageBoxDialogs::~MessageBoxDialogs()
 
 void MessageBoxDialogs::showError(const QString &text)
 {
-    QMessageBox box(QMessageBox::Critical, QApplication::applicationName(), text, QMessageBox::Ok, m_parent);
+    QMessageBox box(QMessageBox::Critical, QApplication::applicationName(), QString(), QMessageBox::Ok, m_parent);
+    box.setTextFormat(Qt::PlainText);
+    box.setText(withLineFeeds(text));
     box.exec();
 }
 
 void MessageBoxDialogs::showInformation(const QString &text)
 {
-    QMessageBox box(QMessageBox::Information, QApplication::applicationName(), text, QMessageBox::Ok, m_parent);
+    QMessageBox box(QMessageBox::Information, QApplication::applicationName(), QString(), QMessageBox::Ok, m_parent);
+    box.setTextFormat(Qt::PlainText);
+    box.setText(withLineFeeds(text));
     box.exec();
 }
 
 Answer MessageBoxDialogs::ask(const QString &question, QuestionButtons buttons)
 {
-    QMessageBox box(QMessageBox::Question, QApplication::applicationName(), question, QMessageBox::NoButton, m_parent);
+    QMessageBox box(QMessageBox::Question, QApplication::applicationName(), QString(), QMessageBox::NoButton, m_parent);
+    box.setTextFormat(Qt::PlainText); // a "<>" between two amounts is no markup
+    box.setText(withLineFeeds(question));
     QPushButton *yes = box.addButton(QStringLiteral("Igen"), QMessageBox::YesRole);
     QPushButton *no = box.addButton(QStringLiteral("Nem"), QMessageBox::NoRole);
     QPushButton *cancel = buttons == QuestionButtons::YesNoCancel

@@ -8,7 +8,7 @@
 
 namespace zorvat::ui {
 
-/// A whole number shown with its display format ("1 234 567 Ft"), right-aligned. What is
+/// A number shown with its display format ("1 234 567 Ft", "12.50 %"), right-aligned. What is
 /// typed may keep the blanks and the unit; the controller reads it and checks the range.
 class NumericFieldEditor : public TextFieldEditor {
     Q_OBJECT

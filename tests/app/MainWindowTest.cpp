@@ -2,12 +2,17 @@
 
 #include <app/LoginDialog.h>
 #include <app/MainWindow.h>
+#include <app/NewPasswordDialog.h>
+#include <app/UsersWindow.h>
 #include <db/GlobalData.h>
 #include <program/DemoData.h>
 #include <program/ProgramCatalog.h>
 #include <session/LoginController.h>
+#include <session/UserAdministration.h>
+#include <ui/DataGrid.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -57,6 +62,34 @@ TEST_F(MainWindowTest, SchemeMenusAreHiddenUntilAnInstitutionIsChosen)
     EXPECT_FALSE(window->actionFor(commands::p2Notes, 1)->isEnabled());
 }
 
+TEST_F(MainWindowTest, AFailedSwitchLeavesNoInstitutionSelected)
+{
+    // The institution row or the task rows cannot be read: the previous institution's
+    // menus, modules and flags must not stay behind under the new ID.
+    for (const QString &table : {QStringLiteral("FELADAT"), QStringLiteral("INTEZM")}) {
+        SCOPED_TRACE(table.toStdString());
+        window->selectInstitution(2, QStringLiteral("Petőfi Sándor Szakképző Iskola"));
+        ASSERT_TRUE(visible(menus::program1));
+        ASSERT_TRUE(modules.program1->qryIntezm().isOpen());
+        global->session().flags.is2008 = true;
+        ASSERT_OK(global->database().execute(QStringLiteral("alter table %1 rename to %1_X").arg(table)));
+        const qsizetype errors = dialogs.errors.size();
+
+        window->selectInstitution(6, QStringLiteral("Építőipari Szakközépiskola"));
+        EXPECT_EQ(dialogs.errors.size(), errors + 1);
+        EXPECT_EQ(global->session().institutionId, -1);
+        EXPECT_EQ(window->selection().institutionId, -1);
+        EXPECT_FALSE(global->session().flags.is2008);
+        for (const QString &m : {menus::program1, menus::program21, menus::program22})
+            EXPECT_FALSE(visible(m)) << m.toStdString();
+        for (db::SchemeDataModule *module : modules.all())
+            EXPECT_FALSE(module->qryIntezm().isOpen());
+        EXPECT_TRUE(window->findChild<QLabel *>(QStringLiteral("lbIntezmeny"))->text().isEmpty());
+
+        ASSERT_OK(global->database().execute(QStringLiteral("alter table %1_X rename to %1").arg(table)));
+    }
+}
+
 TEST_F(MainWindowTest, ShowLastReselectsEvenAnotherFirmsInstitution)
 {
     global->session().user.id = 3; // a user of the second firm
@@ -97,6 +130,49 @@ TEST_F(MainWindowTest, UserAdministrationIsOfferedToSupervisorsOnly)
     global->session().user = {1, QStringLiteral("fonok"), 1};
     window->applyLogin();
     EXPECT_TRUE(users->isEnabled());
+}
+
+TEST_F(MainWindowTest, AUserWithoutAPasswordSetsOneBeforeGoingOn)
+{
+    ASSERT_OK(global->database().execute(QStringLiteral("update FELHASZN set LOGIN_PWD=NULL where LOGINNEV='kovacs'")));
+    session::LoginController controller(global->database(), global->session());
+    ASSERT_OK(controller.open());
+    LoginDialog login(controller);
+    login.show();
+    login.nameBox()->setCurrentIndex(int(controller.loginNames().indexOf(QStringLiteral("kovacs"))));
+    QTest::keyClick(login.passwordEdit(), Qt::Key_Return);
+    EXPECT_EQ(login.result(), QDialog::Accepted);
+    EXPECT_TRUE(controller.needsNewPassword());
+    EXPECT_EQ(global->session().user.id, -1);
+
+    NewPasswordDialog newPassword(controller, dialogs);
+    newPassword.show();
+    QTest::keyClicks(newPassword.passwordEdit(), QStringLiteral("abc"));
+    QTest::keyClicks(newPassword.repeatedEdit(), QStringLiteral("abc"));
+    QTest::keyClick(newPassword.repeatedEdit(), Qt::Key_Return);
+    EXPECT_EQ(dialogs.errors, QStringList({session::UserAdministration::passwordRuleMessage()}));
+    EXPECT_TRUE(newPassword.isVisible());
+    QTest::keyClicks(newPassword.passwordEdit(), QStringLiteral("d"));
+    QTest::keyClicks(newPassword.repeatedEdit(), QStringLiteral("d"));
+    QTest::keyClick(newPassword.repeatedEdit(), Qt::Key_Return);
+    EXPECT_EQ(newPassword.result(), QDialog::Accepted);
+    EXPECT_EQ(global->session().user.loginName, QStringLiteral("kovacs"));
+}
+
+TEST_F(MainWindowTest, TypingInTheUserListSearchesTheNames)
+{
+    UsersWindow users(*global);
+    ASSERT_OK(users.prepare());
+    users.show();
+    auto *grid = users.findChild<ui::DataGrid *>(QStringLiteral("grdUsers"));
+    ASSERT_NE(grid, nullptr);
+    grid->setFocus();
+    const auto currentName = [grid] { return grid->model()->index(grid->currentIndex().row(), 1).data().toString(); };
+    QTest::keyClicks(grid, QStringLiteral("na"));
+    EXPECT_EQ(currentName(), QStringLiteral("Nagy Norbert"));
+    QTest::qWait(QApplication::keyboardInputInterval() + 50);
+    QTest::keyClicks(grid, QStringLiteral("k"));
+    EXPECT_EQ(currentName(), QStringLiteral("Kovács Katalin"));
 }
 
 TEST_F(MainWindowTest, LoginDialogAcceptsOnlyTheRightPassword)

@@ -42,10 +42,18 @@ protected:
         window->selectInstitution(1, QString());
         ASSERT_OK(global->database().execute(QStringLiteral("update INTEZM set ELLALAPJANJAROTAM=0 where ID=1")));
         ASSERT_OK(global->tblIntezm().refresh());
+        ASSERT_OK(modules.program1->qryIntezm().refresh());
         dialogs.questions.clear();
+        dialogs.statuses.clear();
+        dialogs.statusHidden = 0;
     }
     const QString document() const { return QDir(home.path()).filePath(QStringLiteral("Doc/11_001_HelyszEllJk.docx")); }
-    void run() { runP1InspectionReportCommand(*global, CommandContext{window.get(), 0, {}}, opener); }
+    void run()
+    {
+        CommandEnvironment environment{*global, modules};
+        runP1InspectionReportCommand(environment, CommandContext{window.get(), 0, {}}, opener);
+    }
+    double dueSupport(db::Dataset &row) const { return row.value(QStringLiteral("ELLALAPJANJAROTAM")).toDouble(); }
 
     test::RecordingOpener opener;
 };
@@ -76,6 +84,19 @@ TEST_F(P1InspectionReportCommandTest, YesMakesAndOpensTheReportAndTheRowFollows)
     EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(opener.opened, QStringList({document()}));
     EXPECT_DOUBLE_EQ(global->tblIntezm().value(QStringLiteral("ELLALAPJANJAROTAM")).toDouble(), 82632000);
+    // The recalculation showed its status text, and the module's copy of the row follows too.
+    EXPECT_TRUE(dialogs.statuses.contains(QStringLiteral("Arány újraszámítás..."))) << dialogs.statuses.join(QLatin1Char('|')).toStdString();
+    EXPECT_DOUBLE_EQ(dueSupport(modules.program1->qryIntezm()), 82632000);
+}
+
+TEST_F(P1InspectionReportCommandTest, ARecalculationOnClosingAWindowIsSeenByTheMainWindow)
+{
+    // What every Program #1 window that changes an input runs when it closes.
+    ASSERT_OK(modules.program1->recalcInspectionAmounts());
+    EXPECT_EQ(dialogs.statuses, QStringList({QStringLiteral("Arány újraszámítás...")}));
+    EXPECT_GE(dialogs.statusHidden, 1);
+    EXPECT_DOUBLE_EQ(dueSupport(global->tblIntezm()), 82632000);
+    EXPECT_DOUBLE_EQ(dueSupport(modules.program1->qryIntezm()), 82632000);
 }
 
 } // namespace

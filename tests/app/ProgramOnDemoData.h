@@ -31,8 +31,7 @@ protected:
         global = std::make_unique<db::GlobalData>(ProgramFolder(home.path()), dialogs, program::programCatalog());
         ASSERT_OK(global->start());
         ASSERT_OK(program::DemoData(global->database()).write(20));
-        for (auto *slot : {&modules.program1Volt, &modules.program2, &modules.program3, &modules.program1})
-            *slot = std::make_unique<db::SchemeDataModule>(global->database(), dialogs);
+        modules = app::SchemeModules::create(global->database(), dialogs);
         window = std::make_unique<app::MainWindow>(*global, modules);
     }
     void TearDown() override

@@ -26,6 +26,14 @@ TEST(TextHelpersTest, TrimSpacesRemovesOnlyBlanks)
     EXPECT_EQ(trimSpaces(QStringLiteral("   ")), QString());
 }
 
+TEST(TextHelpersTest, MessageLineBreaksBecomeLineFeeds)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"a\rb", "a\nb"}, {"a\r\nb", "a\nb"}, {"a\nb", "a\nb"}, {"a\r\rb", "a\n\nb"}, {"", ""}};
+    for (const auto &[text, shown] : cases)
+        EXPECT_EQ(withLineFeeds(QString::fromLatin1(text)), QString::fromLatin1(shown)) << text;
+}
+
 TEST(TextHelpersTest, InstitutionKeyHasAtLeastThreeDigits)
 {
     EXPECT_EQ(institutionKey(5), QStringLiteral("005"));

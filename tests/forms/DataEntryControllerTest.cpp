@@ -508,6 +508,41 @@ TEST_P(DataEntryControllerTest, EditorValuesAreCheckedAndConverted)
     EXPECT_EQ(w->maxLength(QStringLiteral("OSSZEG")), 0);
 }
 
+TEST_P(DataEntryControllerTest, NumbersKeepTheDecimalsTheirDisplayFormatShows)
+{
+    addRow(QStringLiteral("A"), 1);
+    const struct {
+        std::optional<DisplayFormat> format;
+        QVariant typed;
+        double stored;
+    } cases[] = {
+        {DisplayFormat::Percent, QStringLiteral("33.333 %"), 33.33},
+        {DisplayFormat::Percent, 12.5, 12.5},
+        {DisplayFormat::Percent, QStringLiteral("0,125"), 0.13},
+        {DisplayFormat::TwoDecimals, QStringLiteral("1 234.567"), 1234.57},
+        {DisplayFormat::TwoDecimals, 2.675, 2.68},
+        {DisplayFormat::Forint, QStringLiteral("1 234.5 Ft"), 1235.0},
+        {DisplayFormat::Whole, 12.4, 12.0},
+        {std::nullopt, 7.6, 8.0}, // whole numbers without a format
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed.toString().toStdString());
+        DataEntryDeclaration d = sorWindow();
+        for (Editor &e : d.editors)
+            if (e.field == QLatin1String("OSSZEG")) {
+                e.format = c.format;
+                e.range.reset();
+            }
+        auto w = window(d);
+        ASSERT_OK(w->open());
+        ASSERT_OK(w->edit());
+        ASSERT_OK(w->setEditorValue(QStringLiteral("OSSZEG"), c.typed));
+        EXPECT_DOUBLE_EQ(w->value(QStringLiteral("OSSZEG")).toDouble(), c.stored);
+        ASSERT_OK(w->post());
+        EXPECT_DOUBLE_EQ(scalar(QStringLiteral("select OSSZEG from FX_SOR")).toDouble(), c.stored);
+    }
+}
+
 TEST_P(DataEntryControllerTest, CheckListItemsAreBitsOfTheStoredNumber)
 {
     addRow(QStringLiteral("A"), 1, {{QStringLiteral("OKOK"), 8}}); // bit 3: a code no longer in the group

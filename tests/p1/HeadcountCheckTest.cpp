@@ -82,7 +82,8 @@ const HeadcountCase headcountCases[] = {
     {"BusinessWithADifferentSecondColumn", 7, 23, {{10, 12, 9}}, {{10, 11, 9}}, false, true, 31, 30},
     // The sums are equal, the columns are not: each pair is compared.
     {"BusinessWithColumnsSwapped", 7, 23, {{10, 12, 9}}, {{12, 10, 9}}, false, true, 31, 31},
-    {"BusinessWithoutTableTwoYet", 7, 23, {{10, 12, 9}}, {}, true, false, 31, 0},
+    // A business that has not filled in table II yet is stopped: the missing table counts as 0.
+    {"BusinessWithoutTableTwoYet", 7, 23, {{10, 12, 9}}, {}, false, true, 31, 0},
     {"BusinessWithTableTwoOfZeros", 7, 23, {{10, 12, 9}}, {{0, 0, 0}, {0, 0, 0}}, false, true, 31, 0},
     {"EmptyHeadcountsCountAsZero", 7, 23, {{QVariant(), 5, 5}}, {{0, QVariant(), 5}, {0, 5, QVariant()}}, true, false, 10, 10},
     {"NoHeadcountsAtAll", 7, 23, {}, {}, true, false, 0, 0},

@@ -27,6 +27,7 @@ enum Setup : unsigned {
     PurchasedOff = 4,
     AcceptedOff = 8,
     TablesDiffer = 16, ///< a business organisation whose table II differs from table I
+    EmptyReplacementFlag = 32, ///< an asset whose POTLO is empty (no replacement)
 };
 
 struct CheckCase {
@@ -53,6 +54,8 @@ const QList<CheckCase> &cases()
         {"accepted value differs, No", AcceptedOff, {Answer::No}, false, {acceptedDiffers}, {}, {}},
         {"every question answered Yes", TwoUnsettled | PurchasedOff | AcceptedOff, {Answer::Yes, Answer::Yes, Answer::Yes}, true,
          {unsettledTwo, purchasedDiffers, acceptedDiffers}, {}, {}},
+        {"an empty replacement flag is no replacement, as when the asset inspection closes", EmptyReplacementFlag, {}, true,
+         {}, {}, {}},
         {"the headcount tables differ: stops before any question", TablesDiffer | TwoUnsettled, {}, false, {}, {},
          {headcountsDiffer}},
     };
@@ -72,7 +75,8 @@ TEST_P(InspectionReportChecksTest, QuestionsAndAnswers)
         addInstitution(id, {{"DT_BESZERZESZKERTEK", purchased}, {"DT_ELFOGESZKERTEK", accepted},
                             {"GFORMA_ID", c.setup & TablesDiffer ? businessForm : schoolForm}});
         // Receipts: 900 000 gross, 700 000 accepted; a replacement does not count.
-        addAsset(id, QStringLiteral("AB/1"), {{"ELOTALALT", 1}, {"BRERTEK", 500000.0}, {"TELJFIGYERTEK", 300000.0}});
+        addAsset(id, QStringLiteral("AB/1"), {{"ELOTALALT", 1}, {"BRERTEK", 500000.0}, {"TELJFIGYERTEK", 300000.0},
+                                              {"POTLO", c.setup & EmptyReplacementFlag ? QVariant() : QVariant(0)}});
         addAsset(id, QStringLiteral("AB/2"), {{"ELOTALALT", 0}, {"ESZKHIANY_ID", 2}, {"BRERTEK", 400000.0}, {"TELJFIGYERTEK", 400000.0}});
         addAsset(id, QStringLiteral("AB/2P"), {{"ELOTALALT", 1}, {"POTLO", 1}, {"BRERTEK", 400000.0}, {"TELJFIGYERTEK", 400000.0}});
         if (c.setup & TwoUnsettled) {

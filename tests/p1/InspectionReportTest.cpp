@@ -136,8 +136,11 @@ QList<Case> conditionCases()
         {"contract data not changed", nothing, {}, {{"ADATVALT", false}, {"ADATNEMVALT", true}}},
         {"an asset at another address", foundAsset("AB/2", {{"BHCIM", QStringLiteral("Rákóczi út 2.")}}), {},
          {{"VANELTEROBH", true}, {"NINCSELTEROBH", false}}},
-        {"all at their sites; a location never recorded counts as the declared one", foundAsset("AB/2", {{"BHIRSZ", QVariant()}}), {},
+        {"all at their sites; a location never recorded counts as the declared one",
+         foundAsset("AB/2", {{"BHIRSZ", QVariant()}, {"BHVAROS", QVariant()}, {"BHCIM", QVariant()}}), {},
          {{"VANELTEROBH", false}, {"NINCSELTEROBH", true}}},
+        {"in another town, the postcode left empty", foundAsset("AB/2", {{"BHIRSZ", QVariant()}, {"BHVAROS", QStringLiteral("Makó")}}), {},
+         {{"VANELTEROBH", true}, {"NINCSELTEROBH", false}}},
         {"no replacement", nothing, {}, {{"NINCSPOT", true}}},
         {"a replaced asset",
          [](InspectionReportTest &t, int id) {

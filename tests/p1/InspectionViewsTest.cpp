@@ -159,15 +159,15 @@ TEST_P(InspectionViewsTest, SalesCountedInBWithinFiveYearsOfActivation)
     sale("S/2", 100000, {{"AKTIVALASDAT", QDate(2008, 3, 10)}, {"POTLASDATUM", QDate(2013, 3, 10)}}); // on the day: not
     sale("S/3", 100000, {{"AKTIVALASDAT", QDate(2008, 2, 29)}, {"POTLASDATUM", QDate(2013, 2, 28)}}); // 29 Feb + 5 years = 28 Feb
     sale("S/4", 12345, {{"POTLASDATUM", QDate(2013, 6, 19)}}); // no activation: the institution's last one
-    sale("S/5", 1001, {{"AKTIVALASDAT", QDate(2008, 3, 10)}}); // no sale date: counted
+    sale("S/5", 1001, {{"AKTIVALASDAT", QDate(2008, 3, 10)}}); // no sale date: nothing to compare, not counted
     sale("S/6", 100000, {{"AKTIVALASDAT", QDate(2008, 3, 10)}, {"POTLASDATUM", QDate(2009, 1, 1)}, {"HIANYVIFIZ", 0}});
     addAsset(9, QStringLiteral("S/7"), {{"ELOTALALT", 1}, {"ESZKHIANY_ID", 6}, {"HIANYVIFIZ", 1}, {"BRERTEK", 100000.0},
                                        {"AKTIVALASDAT", QDate(2008, 3, 10)}, {"POTLASDATUM", QDate(2009, 1, 1)}});
 
     const QVariantMap institution{{"IntID", 9}};
     EXPECT_EQ(rows(QStringLiteral("select AVBSZAM, SZAMITAS, VIFIZ from (%1) X").arg(inspectionsql::m5b(QStringLiteral(" * "))), institution),
-              QStringList({"S/1|100000 * 0.5000|50000", "S/4|12345 * 0.5000|6173", "S/5|1001 * 0.5000|501"}));
-    EXPECT_EQ(rows(inspectionsql::m5bo(), institution), QStringList({"56674"}));
+              QStringList({"S/1|100000 * 0.5000|50000", "S/4|12345 * 0.5000|6173"}));
+    EXPECT_EQ(rows(inspectionsql::m5bo(), institution), QStringList({"56173"}));
 }
 
 ZORVAT_INSTANTIATE_ENGINES(InspectionViewsTest);

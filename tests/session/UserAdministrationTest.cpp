@@ -105,6 +105,72 @@ TEST_P(UserAdministrationTest, ANameIsRequired)
     EXPECT_TRUE(admin.users().isEditing());
 }
 
+TEST_P(UserAdministrationTest, TheLoginNameIsRequiredAndBelongsToOneUser)
+{
+    // A key above the ones the database gives new users.
+    ASSERT_OK(db().insert(QStringLiteral("FELHASZN"), {{QStringLiteral("ID"), 40}, {QStringLiteral("NEV"), QStringLiteral("Főnök")},
+                                                      {QStringLiteral("LOGINNEV"), QStringLiteral("fonok")},
+                                                      {QStringLiteral("LOGIN_PWD"), PasswordHash::hash(QStringLiteral("titok1"))}}));
+    const struct {
+        const char *login;
+        const char *message; ///< empty: accepted
+    } cases[] = {{"", "Kötelező kitöltésű mező! (login név)"},
+                 {"   ", "Kötelező kitöltésű mező! (login név)"},
+                 {"fonok", "Már van ilyen login nevű felhasználó: fonok"},
+                 {"kovacs", ""}};
+    for (const auto &c : cases) {
+        UserAdministration admin(db());
+        ASSERT_OK(admin.open());
+        ASSERT_OK(admin.startNew());
+        admin.users().setValue(QStringLiteral("NEV"), QStringLiteral("Új"));
+        admin.users().setValue(QStringLiteral("LOGINNEV"), QString::fromUtf8(c.login));
+        const Status s = admin.save(QStringLiteral("alma1"), QStringLiteral("alma1"));
+        EXPECT_EQ(s.message(), QString::fromUtf8(c.message)) << c.login;
+        EXPECT_EQ(admin.users().isEditing(), !s.isOk());
+    }
+    // A user keeps his own login name when his other data change.
+    UserAdministration admin(db());
+    ASSERT_OK(admin.open());
+    ASSERT_TRUE(admin.users().locate(QStringLiteral("LOGINNEV"), QStringLiteral("fonok")));
+    ASSERT_OK(admin.startEdit());
+    admin.users().setValue(QStringLiteral("NEV"), QStringLiteral("Főnök Ferenc"));
+    ASSERT_OK(admin.save(QString(), QString()));
+    EXPECT_EQ(db().scalar(QStringLiteral("select count(*) from FELHASZN where LOGINNEV='fonok'"))->toInt(), 1);
+}
+
+TEST_P(UserAdministrationTest, AUserWithoutAStoredPasswordMustBeGivenOne)
+{
+    ASSERT_OK(db().insert(QStringLiteral("FELHASZN"), {{QStringLiteral("ID"), 4}, {QStringLiteral("NEV"), QStringLiteral("Régi")},
+                                                      {QStringLiteral("LOGINNEV"), QStringLiteral("regi")},
+                                                      {QStringLiteral("LOGIN_PWD"), QStringLiteral("          ")}}));
+    UserAdministration admin(db());
+    ASSERT_OK(admin.open());
+    ASSERT_OK(admin.startEdit());
+    EXPECT_EQ(admin.save(QString(), QString()).message(), UserAdministration::passwordRuleMessage());
+    EXPECT_TRUE(admin.users().isEditing());
+    ASSERT_OK(admin.save(QStringLiteral("alma1"), QStringLiteral("alma1")));
+    EXPECT_TRUE(PasswordHash::verify(storedPassword(QStringLiteral("regi")), QStringLiteral("alma1")));
+}
+
+TEST_P(UserAdministrationTest, TypingInTheListSearchesTheNames)
+{
+    const std::pair<int, const char *> users[] = {{1, "Zoltán Zita"}, {2, "Kovács Katalin"}, {3, "Nagy Norbert"}, {12, "Kiss Kornél"}};
+    for (const auto &[id, name] : users)
+        ASSERT_OK(db().insert(QStringLiteral("FELHASZN"), {{QStringLiteral("ID"), id}, {QStringLiteral("NEV"), QString::fromUtf8(name)},
+                                                          {QStringLiteral("LOGINNEV"), QStringLiteral("u%1").arg(id)}}));
+    UserAdministration admin(db());
+    ASSERT_OK(admin.open());
+    const std::pair<const char *, int> cases[] = {{"na", 3}, {"k", 2}, {"KI", 12}, {"kovács", 2}};
+    for (const auto &[typed, id] : cases) {
+        EXPECT_TRUE(admin.search(QString::fromUtf8(typed))) << typed;
+        EXPECT_EQ(admin.users().value(QStringLiteral("ID")).toInt(), id) << typed;
+    }
+    // The key column is not searched, and no match keeps the row.
+    EXPECT_FALSE(admin.search(QStringLiteral("1")));
+    EXPECT_FALSE(admin.search(QStringLiteral("x")));
+    EXPECT_EQ(admin.users().value(QStringLiteral("ID")).toInt(), 2);
+}
+
 ZORVAT_INSTANTIATE_ENGINES(UserAdministrationTest);
 ZORVAT_INSTANTIATE_ENGINES(PasswordRuleTest);
 

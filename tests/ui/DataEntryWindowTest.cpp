@@ -5,6 +5,7 @@
 #include <ui/CheckFieldEditor.h>
 #include <ui/DataEntryWindow.h>
 #include <ui/DataGrid.h>
+#include <ui/DateFieldEditor.h>
 #include <ui/EnterKeyFilter.h>
 #include <ui/LookupFieldEditor.h>
 #include <ui/MemoFieldEditor.h>
@@ -14,7 +15,9 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QAction>
 #include <QBrush>
+#include <QCalendarWidget>
 #include <QFont>
 #include <QCheckBox>
 #include <QDir>
@@ -194,6 +197,41 @@ TEST_F(DataEntryWindowTest, SmokeBuildsTheWindowFromItsDeclaration)
         QApplication::processEvents();
         window->grab().save(QDir(dir).filePath(QStringLiteral("data-entry-window-editing.png")));
     }
+}
+
+TEST_F(DataEntryWindowTest, DatesAreTypedOrChosenFromACalendar)
+{
+    ASSERT_NO_FATAL_FAILURE(openWindow());
+    auto *date = qobject_cast<ui::DateFieldEditor *>(widgetOf("DATUM"));
+    ASSERT_NE(date, nullptr);
+    ASSERT_EQ(date->actions().size(), 1); // the calendar button
+    // Read-only while browsing: no button, no calendar.
+    EXPECT_FALSE(date->actions().first()->isVisible());
+    date->openCalendar();
+    EXPECT_EQ(date->calendar(), nullptr);
+
+    click(NavigatorButton::Edit);
+    EXPECT_TRUE(date->actions().first()->isVisible());
+    window->tabsOf(QStringLiteral("Egyéb adatok"))->setCurrentIndex(0);
+    date->setFocus();
+    QTest::keyClicks(date, QStringLiteral("2010.01.02"));
+    QTest::keyClick(date, Qt::Key_Tab);
+    EXPECT_EQ(controller->value(QStringLiteral("DATUM")).toDate(), QDate(2010, 1, 2));
+
+    // Alt+Down opens the calendar on the date shown; a day chosen there is handed over.
+    date->setFocus();
+    QTest::keyClick(date, Qt::Key_Down, Qt::AltModifier);
+    QCalendarWidget *calendar = date->calendar();
+    ASSERT_NE(calendar, nullptr);
+    EXPECT_TRUE(calendar->isVisible());
+    EXPECT_EQ(calendar->selectedDate(), QDate(2010, 1, 2));
+    emit calendar->activated(QDate(2011, 3, 5));
+    QApplication::processEvents();
+    EXPECT_EQ(date->calendar(), nullptr);
+    EXPECT_EQ(date->text(), QStringLiteral("2011.03.05"));
+    EXPECT_EQ(controller->value(QStringLiteral("DATUM")).toDate(), QDate(2011, 3, 5));
+    click(NavigatorButton::Post);
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from FX_SOR where DATUM is not null")).toInt(), 1);
 }
 
 TEST_F(DataEntryWindowTest, GridIsDisabledWhileARowIsEditedAndNavigatorSwitches)

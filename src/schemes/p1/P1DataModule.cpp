@@ -102,9 +102,9 @@ Result<HeadcountCheck> P1DataModule::checkHeadcountTotals(int institutionId)
     auto business = isBusinessOrganisation(database(), institutionId);
     if (!business)
         return business.error();
-    // Table II is compared only once it has rows: an organisation that has not filled it
-    // in yet is not stopped for a difference against an empty table.
-    if (*business && totals->tableTwoRows > 0 && totals->tablesDiffer()) {
+    // A business organisation must fill in table II: without rows it counts as 0, so the
+    // report is not made while it is empty.
+    if (*business && totals->tablesDiffer()) {
         m_dialogs.showError(QStringLiteral("A két létszám részletező (I. és II.) összesenje nem azonos. JAVÍTSA!"));
         check.proceed = institutionId == headcountCheckExemptInstitution;
     }
@@ -146,9 +146,15 @@ Status P1DataModule::recalcInspectionAmounts()
         return contract.status();
     m_dialogs.showStatus(QStringLiteral("Arány újraszámítás..."));
     const ContractFlags flags = session::contractFlags(contract->toString(), QString(), QString());
-    const Status written = p1::recalcInspectionAmounts(database(), m_institutionId, flags).status();
+    Status result = p1::recalcInspectionAmounts(database(), m_institutionId, flags).status();
+    if (result) {
+        if (m_afterRecalculation)
+            result = m_afterRecalculation();
+        else if (qryIntezm().isOpen())
+            result = qryIntezm().refresh();
+    }
     m_dialogs.hideStatus();
-    return written;
+    return result;
 }
 
 } // namespace zorvat::p1

@@ -5,6 +5,8 @@
 
 #include <core/Result.h>
 #include <core/UserDialogs.h>
+
+#include <functional>
 #include <db/SchemeDataModule.h>
 
 #include <QList>
@@ -91,12 +93,18 @@ public:
     /// amounts calls this when it closes. The contract flags come from the institution's
     /// SZERZSZ4, as an institution selection derives them.
     Status recalcInspectionAmounts();
+    /// What runs after every recalculation, while the status text still shows: the
+    /// program re-reads its copies of the institution's row there (the shared row and the
+    /// scheme modules' qryIntezm), so that the main window and later windows see the new
+    /// amounts. Without it only this module's qryIntezm is re-read.
+    void setAfterRecalculation(std::function<Status()> reread) { m_afterRecalculation = std::move(reread); }
 
 protected:
     void beforeOpenForInstitution(int institutionId) override;
 
 private:
     UserDialogs &m_dialogs;
+    std::function<Status()> m_afterRecalculation;
     int m_institutionId = -1;
     db::Dataset *m_qryGetAVB = nullptr;
     QList<db::Dataset *> m_codeDatasets; // by group - 1; nullptr for group 16

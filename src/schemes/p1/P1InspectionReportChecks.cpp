@@ -1,5 +1,6 @@
 #include "P1InspectionReportChecks.h"
 
+#include "AssetInspectionQueries.h"
 #include "P1DataModule.h"
 
 #include <core/Formats.h>
@@ -51,30 +52,19 @@ Result<bool> checkBeforeInspectionReport(P1DataModule &module, int institutionId
             return false;
     }
 
-    const QVariantMap institution{{QStringLiteral("IntID"), institutionId}};
-    auto sums = module.database().query(
-        QStringLiteral("select sum(BRERTEK) as BRERTEK, sum(TELJFIGYERTEK) as TFERTEK from DT_AVB where INTEZM_ID=:IntID and POTLO=0"),
-        institution);
-    if (!sums)
-        return sums.error();
-    QSqlQuery sumQuery = std::move(sums).value();
-    sumQuery.next();
-    const double purchased = sumQuery.value(0).toDouble();
-    const double accepted = sumQuery.value(1).toDouble();
-    auto master = module.database().query(
-        QStringLiteral("select DT_BESZERZESZKERTEK, DT_ELFOGESZKERTEK from INTEZM where ID=:IntID"), institution);
-    if (!master)
-        return master.error();
-    QSqlQuery masterQuery = std::move(master).value();
-    masterQuery.next();
+    // The same totals as the asset inspection compares when it closes (a row whose
+    // replacement flag is empty is no replacement).
+    auto totals = readAssetTotals(module.database(), institutionId);
+    if (!totals)
+        return totals.error();
     if (!goesOnDespite(dialogs,
                        QStringLiteral("Az alapadatok beszerzett eszközértéke nem egyezik meg a rögzített bizonylatok szumma értékével"),
-                       masterQuery.value(0).toDouble(), purchased))
+                       totals->masterPurchased, totals->purchased))
         return false;
     if (!goesOnDespite(dialogs,
                        QStringLiteral("Az alapadatok elfogadott beszerzett eszközértéke nem egyezik meg a rögzített bizonylatok "
                                       "szumma figyelembevehető értékével"),
-                       masterQuery.value(1).toDouble(), accepted))
+                       totals->masterAccepted, totals->accepted))
         return false;
     return true;
 }

@@ -27,13 +27,19 @@ QString qualificationOrGroup(const QString &alias)
         .arg(alias);
 }
 
-// The asset of a deviation row (its receipt number).
-const QString assetOfReceipt = QStringLiteral("left join DT_AVB A on A.INTEZM_ID = E.INTEZM_ID and A.AVBSZAM = E.AVBSZAM");
+// The asset of a deviation row, as the deviation windows show it: the first asset (in
+// receipt order) whose receipt number equals the row's whatever the case of the letters.
+// One asset per row, so a receipt of several lines does not repeat the deviation.
+const QString assetOfReceipt = QStringLiteral(
+    "left join DT_AVB A on A.ID = (select A2.ID from DT_AVB A2 where A2.INTEZM_ID = E.INTEZM_ID "
+    "and upper(A2.AVBSZAM) = upper(E.AVBSZAM) order by A2.AVBSZAM, A2.ID limit 1)");
 
-// A found asset whose current location differs from its declared site. An asset whose
-// location was never recorded stands at its declared site.
+// A found asset (alias A) whose current location differs from its declared site (alias
+// B) in any part: postcode, town or address. An asset whose location was never recorded
+// (no part of it) stands at its declared site.
 const QString movedCondition = QStringLiteral(
-    "A.ELOTALALT = 1 and A.BHIRSZ is not null and (coalesce(A.BHIRSZ, '') <> coalesce(B.IRSZ, '') "
+    "A.ELOTALALT = 1 and (A.BHIRSZ is not null or A.BHVAROS is not null or A.BHCIM is not null) "
+    "and (coalesce(A.BHIRSZ, '') <> coalesce(B.IRSZ, '') "
     "or coalesce(A.BHVAROS, '') <> coalesce(B.VAROS, '') or coalesce(A.BHCIM, '') <> coalesce(B.CIM, ''))");
 
 // Trades with supported headcount at the inspection (of headcount table I).
@@ -87,7 +93,7 @@ QString saleRepaymentCondition()
 {
     const QString activation = QStringLiteral("coalesce(A.AKTIVALASDAT, I.DT_UTAKTIVDAT)");
     return QStringLiteral("coalesce(A.ELOTALALT, 0) = 0 and A.ESZKHIANY_ID = %1 and A.HIANYVIFIZ = 1 and %2 is not null "
-                          "and (A.POTLASDATUM is null or %3 > %4)")
+                          "and A.POTLASDATUM is not null and %3 > %4")
         .arg(shortage::sold)
         .arg(activation, fiveYearsLaterText(activation), dayText(QStringLiteral("A.POTLASDATUM")));
 }
@@ -180,9 +186,10 @@ QString vtl()
 
 QString neo()
 {
+    // Assets not inspected yet (no shortage reason) are not missing ones: they are left out.
     return QStringLiteral("select coalesce(H.NEV, '?\?\?') as NEV, coalesce(sum(coalesce(A.HIANYMENNYISEG, 0)), 0) as DB "
                           "from DT_AVB A left join ESZKHIANY H on H.ID = A.ESZKHIANY_ID "
-                          "where A.INTEZM_ID = :IntID and coalesce(A.ELOTALALT, 0) = 0 "
+                          "where A.INTEZM_ID = :IntID and coalesce(A.ELOTALALT, 0) = 0 and coalesce(A.ESZKHIANY_ID, 0) > 0 "
                           "group by coalesce(H.NEV, '?\?\?') order by 1");
 }
 
@@ -339,10 +346,7 @@ QString em()
     const QString missingValues = QStringLiteral("coalesce(A.HIANYBRERTEK, 0)");
     const QString notFound = QStringLiteral("coalesce(A.ELOTALALT, 0) = 0");
     auto notFoundWith = [&](int reason) { return QStringLiteral("%1 and A.ESZKHIANY_ID = %2").arg(notFound).arg(reason); };
-    const QString moved = QStringLiteral(
-        "A.ELOTALALT = 1 and A.BHIRSZ is not null and exists (select 1 from DT_BERHELY B where B.ID = A.DT_BERHELY_ID and "
-        "(coalesce(A.BHIRSZ, '') <> coalesce(B.IRSZ, '') or coalesce(A.BHVAROS, '') <> coalesce(B.VAROS, '') "
-        "or coalesce(A.BHCIM, '') <> coalesce(B.CIM, '')))");
+    const QString moved = QStringLiteral("exists (select 1 from DT_BERHELY B where B.ID = A.DT_BERHELY_ID and %1)").arg(movedCondition);
     const QStringList columns{
         category(QStringLiteral("S1"), QStringLiteral("1 = 1"), QStringLiteral("coalesce(A.MENNYISEG, 0)"),
                  QStringLiteral("coalesce(A.TELJFIGYERTEK, 0)")),
@@ -436,15 +440,12 @@ QString ntc()
 
 QString m5b(const QString &times)
 {
-    // NSZFIENG: whether the sale had the supervising institute's permission (its number
-    // is recorded).
-    return QStringLiteral("select A.AVBSZAM, A.ESZKOZNEV, "
-                          "case when coalesce(A.POTLASENGSZAM, '') <> '' then 'Igen' else 'Nem' end as NSZFIENG, "
-                          "A.BRERTEK, FormatFloat(coalesce(A.BRERTEK, 0), '0') || '%1' || "
+    // NSZFIENG: whether the supervising institute's permission was obtained (the flag).
+    return QStringLiteral("select A.AVBSZAM, A.ESZKOZNEV, %4 as NSZFIENG, A.BRERTEK, FormatFloat(coalesce(A.BRERTEK, 0), '0') || '%1' || "
                           "FormatFloat(coalesce(I.DT_TAMARANY, 0) / 100, '0.0000') as SZAMITAS, %2 as VIFIZ "
                           "from DT_AVB A join INTEZM I on I.ID = A.INTEZM_ID "
                           "where A.INTEZM_ID = :IntID and %3 order by A.AVBSZAM, A.ID")
-        .arg(times, saleRepaymentAmount(), saleRepaymentCondition());
+        .arg(times, saleRepaymentAmount(), saleRepaymentCondition(), yesNo(QStringLiteral("A.NSZFIENGEDELY")));
 }
 
 QString m5bo()
@@ -463,14 +464,19 @@ QString m5a()
 
 QString m5a2()
 {
-    // The texts of the asset's reasons in reason order, joined by ", " (the reasons are
-    // few and fixed, so no string aggregation that differs between the engines is needed).
-    QStringList parts;
-    for (int reason = 1; reason <= 4; ++reason)
-        parts << QStringLiteral("coalesce((select ', ' || R.OK from V_DT_AVB_VIFIZ R where R.AVBID = X.AVBID and R.OK_ID = %1), '')")
-                     .arg(reason);
-    return QStringLiteral("select X.*, substr(%1, 3) as OKOK from (%2) X order by X.AVBSZAM, X.AVBID")
-        .arg(parts.join(QStringLiteral(" || ")), m5a());
+    // The texts of the asset's reasons in reason order, joined by ", ": a recursive list
+    // that adds the next reason of the view to the text so far (the engines have no common
+    // ordered string aggregate), of which the longest is taken.
+    return QStringLiteral(
+               "with recursive R(AVBID, OK_ID, OKOK) as ("
+               "select V.AVBID, V.OK_ID, cast(V.OK as text) from V_DT_AVB_VIFIZ V where V.INTEZM_ID = :IntID "
+               "and V.OK_ID = (select min(V2.OK_ID) from V_DT_AVB_VIFIZ V2 where V2.AVBID = V.AVBID) "
+               "union all "
+               "select R.AVBID, V.OK_ID, cast(R.OKOK || ', ' || V.OK as text) from R join V_DT_AVB_VIFIZ V on V.AVBID = R.AVBID "
+               "and V.OK_ID = (select min(V2.OK_ID) from V_DT_AVB_VIFIZ V2 where V2.AVBID = R.AVBID and V2.OK_ID > R.OK_ID)) "
+               "select X.*, (select R.OKOK from R where R.AVBID = X.AVBID order by R.OK_ID desc limit 1) as OKOK "
+               "from (%1) X order by X.AVBSZAM, X.AVBID")
+        .arg(m5a());
 }
 
 QString m5ao()

@@ -23,8 +23,8 @@ QString fiveYearsLaterText(const QString &dateExpression);
 /// The assets counted in B (alias A for DT_AVB, I for INTEZM): not found, sold (reason 6)
 /// with a repayment obligation, and the day five years after the activation (the asset's
 /// AKTIVALASDAT, or the institution's DT_UTAKTIVDAT when empty) later than the sale
-/// (POTLASDATUM). A sale without a date is counted; an asset without any activation date
-/// is not.
+/// (POTLASDATUM). A sale without a date, or an asset without any activation date, is not
+/// counted: there is nothing to compare.
 QString saleRepaymentCondition();
 /// The amount of one asset in B: its gross value times the support ratio, rounded by the
 /// database to whole forints.
