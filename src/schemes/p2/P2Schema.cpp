@@ -56,7 +56,8 @@ TableDef settlementLines(const QString &name)
 }
 
 // Findings of the settlement lines; ID from NextID. KTG_ID names the cost row a generated
-// finding (GEPI) came from, so that its explanation survives a regeneration.
+// finding (GEPI) came from, so that its explanation survives a regeneration. BIZSZAM holds
+// 25 characters, as the contract and invoice numbers of the cost rows it is copied from.
 TableDef findings(const QString &name)
 {
     return TableBuilder(name, kFull)
@@ -65,7 +66,7 @@ TableDef findings(const QString &name)
         .integer(lineId)
         .integer(QStringLiteral("P2_MEGALLMOD_ID"))
         .boolean(QStringLiteral("FELJEGYZES"))
-        .text(QStringLiteral("BIZSZAM"), 20)
+        .text(QStringLiteral("BIZSZAM"), 25)
         .text(QStringLiteral("ELTERESOKA"), 5000)
         .real(QStringLiteral("BIZOSSZEG"))
         .real(QStringLiteral("KIFOGOSSZEG"))
