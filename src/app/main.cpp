@@ -5,6 +5,7 @@
 #include <db/GlobalData.h>
 #include <program/ProgramCatalog.h>
 #include <schemes/p1/P1DataModule.h>
+#include <schemes/p2/P2DataModule.h>
 #include <ui/MessageBoxDialogs.h>
 
 #include <QApplication>
@@ -30,7 +31,7 @@ int main(int argc, char **argv)
     // The per-scheme data modules: created after the global one, destroyed before it.
     zorvat::app::SchemeModules modules;
     modules.program1Volt = std::make_unique<zorvat::db::SchemeDataModule>(global->database(), dialogs);
-    modules.program2 = std::make_unique<zorvat::db::SchemeDataModule>(global->database(), dialogs);
+    modules.program2 = std::make_unique<zorvat::p2::P2DataModule>(global->database(), dialogs);
     modules.program3 = std::make_unique<zorvat::db::SchemeDataModule>(global->database(), dialogs);
     modules.program1 = std::make_unique<zorvat::p1::P1DataModule>(global->database(), dialogs);
 

@@ -240,7 +240,13 @@ Result<double> S2Ktg::acceptedTotal() const
 
 Status S2Ktg::regenerateFindings()
 {
-    auto rows = database().query(rowsSql(m_kind), {{QStringLiteral("IntID"), institutionId()}, {QStringLiteral("FterID"), m_area}});
+    return regenerateCostFindings(database(), m_kind, m_mode, institutionId(), m_line, m_area);
+}
+
+Status regenerateCostFindings(db::Database &database, CostKind kind, const P2Mode &mode, int institutionId, int line,
+                              const QString &area)
+{
+    auto rows = database.query(rowsSql(kind), {{QStringLiteral("IntID"), institutionId}, {QStringLiteral("FterID"), area.left(3)}});
     if (!rows)
         return rows.status();
     QList<db::GeneratedFinding> findings;
@@ -248,7 +254,7 @@ Status S2Ktg::regenerateFindings()
     const QSqlRecord fields = q.record();
     const int id = fields.indexOf(QStringLiteral("ID"));
     const int reason = fields.indexOf(QStringLiteral("P2_MEGALLMOD_ID"));
-    const int document = fields.indexOf(documentField(m_kind));
+    const int document = fields.indexOf(documentField(kind));
     const int declared = fields.indexOf(QStringLiteral("OSSZKTG"));
     const int difference = fields.indexOf(QStringLiteral("EMOSSZKTG"));
     while (q.next()) {
@@ -266,11 +272,11 @@ Status S2Ktg::regenerateFindings()
                                           {QStringLiteral("KIFOGOSSZEG"), objected}}};
     }
     q.finish();
-    return db::regenerateFindings(database(),
-                                  db::GeneratedFindingsTarget{.table = m_mode.findingsTable(),
-                                                              .institutionId = institutionId(),
+    return db::regenerateFindings(database,
+                                  db::GeneratedFindingsTarget{.table = mode.findingsTable(),
+                                                              .institutionId = institutionId,
                                                               .lineField = QStringLiteral("P2_EBEVSZOV_ID"),
-                                                              .line = m_line,
+                                                              .line = line,
                                                               .sourceField = QStringLiteral("KTG_ID"),
                                                               .keptFields = {QStringLiteral("ELTERESOKA")}},
                                   findings);

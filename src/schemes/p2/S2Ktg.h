@@ -72,4 +72,11 @@ private:
     forms::WindowOpener *m_opener = nullptr;
 };
 
+/// The regeneration a cost window runs at its close, on its own: the generated findings of
+/// the line are replaced by one per cost row of the area whose difference (EMOSSZKTG)
+/// rounds to a whole forint other than 0 and whose reason is not 118, in display order,
+/// each with the row's reason, document number, declared total and rounded difference.
+Status regenerateCostFindings(db::Database &database, CostKind kind, const P2Mode &mode, int institutionId, int line,
+                              const QString &area);
+
 } // namespace zorvat::p2
