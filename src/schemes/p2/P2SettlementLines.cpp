@@ -15,12 +15,13 @@ QString goalAreas(const P2Mode &mode)
     return QStringLiteral("(select P2_FTER_ID from %1 where INTEZM_ID=:IntID)").arg(mode.goalsTable());
 }
 
-// The lines below 86 whose area is not a goal.
-QString droppedLines(const P2Mode &mode)
+// The lines below 86 whose area is not a goal; alias: the settlement table's alias with its
+// dot, or empty.
+QString droppedLines(const P2Mode &mode, const QString &alias = {})
 {
-    return QStringLiteral("INTEZM_ID=:IntID and P2_EBEVSZOV_ID<86 and P2_EBEVSZOV_ID not in "
-                          "(select ESZ.ID from P2_EBEVSZOV ESZ where ESZ.CIMKE in %1)")
-        .arg(goalAreas(mode));
+    return QStringLiteral("%1INTEZM_ID=:IntID and %1P2_EBEVSZOV_ID<86 and %1P2_EBEVSZOV_ID not in "
+                          "(select ESZ.ID from P2_EBEVSZOV ESZ where ESZ.CIMKE in %2)")
+        .arg(alias, goalAreas(mode));
 }
 
 // A dropped line that holds something the user entered.
@@ -46,9 +47,7 @@ Status syncSettlementLines(db::Database &database, const P2Mode &mode, int insti
     const QString table = mode.settlementTable();
 
     auto filledLines = database.scalar(QStringLiteral("select count(*) from %1 EB where %2 and %3")
-                                           .arg(table, droppedLines(mode).replace(QStringLiteral("INTEZM_ID=:IntID and P2_EBEVSZOV_ID"),
-                                                                                  QStringLiteral("EB.INTEZM_ID=:IntID and EB.P2_EBEVSZOV_ID")),
-                                                holdsValues(mode)),
+                                           .arg(table, droppedLines(mode, QStringLiteral("EB.")), holdsValues(mode)),
                                        parameters);
     if (!filledLines)
         return filledLines.status();
@@ -87,10 +86,8 @@ Status syncSettlementLines(db::Database &database, const P2Mode &mode, int insti
             return s;
     } else {
         // Only the lines that hold nothing go; the others stay until the user decides.
-        if (Status s = database.execute(QStringLiteral("delete from %1 where ID in (select EB.ID from %1 EB where EB.INTEZM_ID=:IntID "
-                                                       "and EB.P2_EBEVSZOV_ID<86 and EB.P2_EBEVSZOV_ID not in "
-                                                       "(select ESZ.ID from P2_EBEVSZOV ESZ where ESZ.CIMKE in %2) and not %3)")
-                                            .arg(table, goalAreas(mode), holdsValues(mode)),
+        if (Status s = database.execute(QStringLiteral("delete from %1 where ID in (select EB.ID from %1 EB where %2 and not %3)")
+                                            .arg(table, droppedLines(mode, QStringLiteral("EB.")), holdsValues(mode)),
                                         parameters);
             !s)
             return s;
