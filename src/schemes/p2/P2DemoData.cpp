@@ -244,6 +244,9 @@ Status P2DemoData::writeArea(const P2Mode &mode, int institutionId, const QStrin
                         {QStringLiteral("ELF%1").arg(QLatin1String(component)), acceptance == 201 ? declared : accepted},
                         {QStringLiteral("SZLAK%1_ID").arg(QLatin1String(component)), acceptance},
                         {QStringLiteral("P2_MEGALLMOD_ID"), reason}};
+        for (const CostComponent &c : materialCostColumns())
+            if (c.column != QLatin1String(component))
+                row.insert(c.acceptance(), acceptance::full);
         if (Status st = insert(QStringLiteral("P2_DOLKTG"), row); !st)
             return st;
         ++n;
