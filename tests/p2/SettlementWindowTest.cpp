@@ -3,6 +3,7 @@
 #include <schemes/p2/P2DataModule.h>
 #include <schemes/p2/P2SettlementLines.h>
 #include <schemes/p2/S2EBev.h>
+#include <schemes/p2/S2Ktg.h>
 #include <schemes/p2/S2Megall.h>
 
 using namespace zorvat;
@@ -200,6 +201,34 @@ TEST_P(SettlementWindowTest, ClosingComparesLine88WithTheAcceptedUseValue)
         EXPECT_TRUE(w->requestClose());
     }
     EXPECT_TRUE(dialogs.informations.isEmpty());
+}
+
+// "Költségek részletezése" opens the line's cost window, warns when the items' accepted
+// total is below the line's accepted amount, then opens the findings and takes HELL.
+TEST_P(SettlementWindowTest, CostsOpenTheCostWindowThenTheFindings)
+{
+    insertRow(QStringLiteral("P2_SZEMKTG"), {{QStringLiteral("P2_FTER_ID"), QStringLiteral("A2")},
+                                             {QStringLiteral("BERKTG"), 100000},
+                                             {QStringLiteral("ELFBERKTG"), 80000},
+                                             {QStringLiteral("P2_MEGALLMOD_ID"), 107}});
+    ASSERT_OK(db().execute(QStringLiteral("update P21_EBEV set ELFOG=100000 where P2_EBEVSZOV_ID=16")));
+    ASSERT_OK(module().recalculate(P2Mode::program2(), kInstitution));
+    auto w = openWindow();
+    moveToLine(*w, 16);
+    ASSERT_OK(w->edit());
+    opener.whileOpen = [&](forms::DataEntryController &window) {
+        // The cost window regenerates its findings when it closes after a change.
+        if (auto *costs = dynamic_cast<S2Ktg *>(&window))
+            ASSERT_OK(costs->regenerateFindings());
+    };
+    ASSERT_OK(w->trigger(S2EBev::costsButton));
+    EXPECT_EQ(opener.shown, QStringList({QStringLiteral("Tételes személyi költség ellenőrzés (A2)"),
+                                         QStringLiteral("Kapcsolódó megállapítás részletezése")}));
+    EXPECT_EQ(dialogs.informations, QStringList({QStringLiteral("A részletezők elfogadott összege kisebb mint a bevallás szerint "
+                                                                "elfogadott\n (80 000<>100 000). Megállapítást kellene tenni?!")}));
+    EXPECT_EQ(w->value(QStringLiteral("HELL")).toDouble(), -20000);
+    ASSERT_OK(w->post());
+    EXPECT_EQ(lineValue(p21, 16, "HELLELFOG").toDouble(), 80000);
 }
 
 ZORVAT_INSTANTIATE_ENGINES(SettlementWindowTest);

@@ -70,7 +70,7 @@ QString rowsSql(CostKind kind)
 
 S2Ktg::S2Ktg(CostKind kind, const P2Mode &mode, int line, const QString &area, db::Database &database,
              const Session &session, UserDialogs &dialogs, QObject *parent)
-    : DataEntryController(declare(kind, mode, area.left(3)), database, session, dialogs, parent),
+    : DataEntryController(declare(kind, area.left(3)), database, session, dialogs, parent),
       m_kind(kind),
       m_mode(mode),
       m_line(line),
@@ -79,9 +79,8 @@ S2Ktg::S2Ktg(CostKind kind, const P2Mode &mode, int line, const QString &area, d
     setParameter(QStringLiteral("FterID"), m_area);
 }
 
-DataEntryDeclaration S2Ktg::declare(CostKind kind, const P2Mode &mode, const QString &area)
+DataEntryDeclaration S2Ktg::declare(CostKind kind, const QString &area)
 {
-    Q_UNUSED(mode);
     const bool personnel = kind == CostKind::Personnel;
     const std::optional<formats::DisplayFormat> whole = formats::DisplayFormat::Whole;
     const formats::DisplayFormat forint = formats::DisplayFormat::Forint;

@@ -61,7 +61,7 @@ protected:
     void closed() override;
 
 private:
-    static forms::DataEntryDeclaration declare(CostKind kind, const P2Mode &mode, const QString &area);
+    static forms::DataEntryDeclaration declare(CostKind kind, const QString &area);
     Status showPartners();
 
     CostKind m_kind;
