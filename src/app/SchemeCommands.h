@@ -25,5 +25,6 @@ Status rereadInstitutionRows(CommandEnvironment &environment);
 void registerP1StatementCommands(CommandRegistry &registry, CommandEnvironment &environment);
 void registerP1AssetCommands(CommandRegistry &registry, CommandEnvironment &environment);
 void registerP1HeadcountCommands(CommandRegistry &registry, CommandEnvironment &environment);
+void registerP2Commands(CommandRegistry &registry, CommandEnvironment &environment);
 
 } // namespace zorvat::app

@@ -276,6 +276,8 @@ Status DataEntryController::startInsert(bool append)
         return Error{QStringLiteral("Új sor csak böngészés közben vehető fel.")};
     if (!isInsertAllowed())
         return Error{QStringLiteral("Ebben az ablakban nem lehet új sort felvenni.")};
+    if (!insertConfirmed())
+        return Status::ok();
     m_editStartStatus = Status::ok();
     if (Status s = append ? m_main->append() : m_main->insert(); !s)
         return s;
@@ -348,6 +350,28 @@ void DataEntryController::cancel()
     m_main->cancel();
 }
 
+Status DataEntryController::requestCancel()
+{
+    if (!isEditing())
+        return Status::ok();
+    if (Status s = beforeCancel(); !s)
+        return s;
+    m_main->cancel();
+    return Status::ok();
+}
+
+QString DataEntryController::displayPattern(const QString &name) const
+{
+    const Editor *e = editor(name);
+    if (!e)
+        return {};
+    if (!e->unitField.isEmpty()) {
+        const QString unit = value(e->unitField).toString().trimmed();
+        return QStringLiteral(",0 *;-,0 *").replace(QLatin1Char('*'), unit);
+    }
+    return e->format ? formats::pattern(*e->format) : QString();
+}
+
 Status DataEntryController::remove()
 {
     if (!isBrowsing() || m_main->currentRow() < 0)
@@ -358,7 +382,9 @@ Status DataEntryController::remove()
     // a Yes would only annoy.
     if (Status s = beforeDelete(); !s)
         return s;
-    if (m_dialogs.ask(QStringLiteral("Törli a rekordot?"), QuestionButtons::YesNo) != Answer::Yes)
+    const QString question = m_declaration.deleteQuestion.isEmpty() ? QStringLiteral("Törli a rekordot?")
+                                                                     : m_declaration.deleteQuestion;
+    if (m_dialogs.ask(question, QuestionButtons::YesNo) != Answer::Yes)
         return Status::ok();
     const QVariant key = m_main->value(m_declaration.keyField);
     Status deleted;
@@ -801,6 +827,16 @@ Status DataEntryController::beforeDelete()
 Status DataEntryController::afterDelete()
 {
     return m_declaration.hooks.afterDelete ? m_declaration.hooks.afterDelete(*this) : Status::ok();
+}
+
+bool DataEntryController::insertConfirmed()
+{
+    return m_declaration.hooks.insertConfirmed ? m_declaration.hooks.insertConfirmed(*this) : true;
+}
+
+Status DataEntryController::beforeCancel()
+{
+    return m_declaration.hooks.beforeCancel ? m_declaration.hooks.beforeCancel(*this) : Status::ok();
 }
 
 bool DataEntryController::closeRequested()

@@ -99,6 +99,12 @@ public:
     Status postInTransaction(const std::function<Status()> &before, const std::function<Status()> &after);
     /// Discards the edit and shows the row as it was.
     void cancel();
+    /// The user's Cancel: the window may refuse it (an error, the edit stays as it is);
+    /// otherwise the edit is discarded.
+    Status requestCancel();
+    /// A numeric editor's display pattern now: the unit of its unit field (",0 Ft;-,0 Ft"),
+    /// else the pattern of its format; empty for none.
+    QString displayPattern(const QString &editor) const;
     /// Asks the standard question ("Törli a rekordot?") and deletes the current row on Yes.
     Status remove();
     /// The row chosen in the grid (browsing only).
@@ -177,6 +183,8 @@ protected:
     virtual Status beforePost(FormRecord &record);
     virtual Status afterPost();
     virtual Status beforeDelete();
+    virtual bool insertConfirmed();
+    virtual Status beforeCancel();
     virtual Status afterDelete();
     virtual bool closeRequested();
     virtual bool canClose();

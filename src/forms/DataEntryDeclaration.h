@@ -72,6 +72,9 @@ struct Editor {
     int maxLength = 0;
     /// A heading shown above the editor, for a group of editors under one question.
     QString heading;
+    /// Numeric: a field of the record whose text (trimmed) is the unit written after the
+    /// amount, as the pattern ",0 U;-,0 U"; overrides the format. Empty: none.
+    QString unitField;
 
     QString controlName() const { return name.isEmpty() ? field : name; }
 
@@ -81,6 +84,7 @@ struct Editor {
     Editor makeHidden() const { Editor e = *this; e.hidden = true; return e; }
     Editor withMaxLength(int length) const { Editor e = *this; e.maxLength = length; return e; }
     Editor withHeading(const QString &text) const { Editor e = *this; e.heading = text; return e; }
+    Editor withUnitFrom(const QString &field) const { Editor e = *this; e.unitField = field; return e; }
 };
 
 Editor textEditor(const QString &field, const QString &caption);
@@ -211,6 +215,8 @@ struct GridRowStyle {
     bool bold = false;
     /// 0xRRGGBB; the grid's own colours when unset.
     std::optional<quint32> background;
+    /// 0xRRGGBB of the text; the grid's own colour when unset.
+    std::optional<quint32> foreground;
 };
 
 /// A field of the main dataset computed from its row.
@@ -238,6 +244,10 @@ struct DataEntryHooks {
     /// After a successful write (a stored procedure that recomputes the row, say), before
     /// the list is read again.
     std::function<Status(DataEntryController &)> afterPost;
+    /// Before a new row starts: false abandons the insert silently (a question answered No).
+    std::function<bool(DataEntryController &)> insertConfirmed;
+    /// When the user cancels an edit (requestCancel): an error keeps the edit as it is.
+    std::function<Status(DataEntryController &)> beforeCancel;
     /// Before the delete question; an error refuses the delete.
     std::function<Status(DataEntryController &)> beforeDelete;
     std::function<Status(DataEntryController &)> afterDelete;
@@ -282,6 +292,8 @@ struct DataEntryDeclaration {
     /// Whether rows may be deleted (the Delete button); false for lists whose rows come
     /// from elsewhere.
     Condition deleteAllowed = true;
+    /// The question asked before a delete; empty: the standard "Törli a rekordot?".
+    QString deleteQuestion;
     /// Without columns the grid shows every field.
     QList<GridColumn> columns;
     /// The column typing in the grid searches (the first row starting with the typed text).

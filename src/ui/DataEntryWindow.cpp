@@ -144,6 +144,10 @@ void DataEntryWindow::buildGrid(QVBoxLayout *layout)
             const forms::GridRowStyle s = style(row);
             return s.background ? QVariant(QBrush(QColor(QRgb(*s.background)))) : QVariant();
         });
+        model->setRowRole(Qt::ForegroundRole, [style](const db::DatasetRow &row) -> QVariant {
+            const forms::GridRowStyle s = style(row);
+            return s.foreground ? QVariant(QBrush(QColor(QRgb(*s.foreground)))) : QVariant();
+        });
     }
     m_grid = new DataGrid(this);
     m_grid->setDatasetModel(model);
@@ -308,6 +312,8 @@ FieldEditor *DataEntryWindow::createEditor(const forms::Editor &e)
         break;
     case EditorKind::Numeric: {
         auto *number = new NumericFieldEditor(e.format);
+        if (!e.unitField.isEmpty())
+            number->setPatternSource([this, name = e.controlName()] { return m_controller.displayPattern(name); });
         number->setMaximumWidth(number->fontMetrics().horizontalAdvance(QStringLiteral("999 999 999 eFt")) + 24);
         editor = number;
         break;
@@ -430,7 +436,7 @@ void DataEntryWindow::navigate(NavigatorButton button)
         }
         break;
     case NavigatorButton::Cancel:
-        m_controller.cancel();
+        s = m_controller.requestCancel();
         break;
     case NavigatorButton::Delete:
         s = m_controller.remove();

@@ -4,6 +4,7 @@
 
 #include <core/Formats.h>
 
+#include <functional>
 #include <optional>
 
 namespace zorvat::ui {
@@ -15,12 +16,16 @@ class NumericFieldEditor : public TextFieldEditor {
 
 public:
     explicit NumericFieldEditor(std::optional<formats::DisplayFormat> format, QWidget *parent = nullptr);
+    /// The pattern follows the record ("the line's unit"): asked at every showing; an
+    /// empty pattern falls back to the format.
+    void setPatternSource(std::function<QString()> source) { m_patternSource = std::move(source); }
 
 protected:
     QString textOf(const QVariant &value) const override;
 
 private:
     std::optional<formats::DisplayFormat> m_format;
+    std::function<QString()> m_patternSource;
 };
 
 } // namespace zorvat::ui

@@ -248,6 +248,60 @@ TEST_P(DataEntryWindowHooksTest, ASavedRowThatLeavesTheListIsNotLookedForInIt)
     EXPECT_EQ(w.value(QStringLiteral("NEV")).toString(), QStringLiteral("Sor 2"));
 }
 
+// A window may ask before a new row starts (a No abandons it silently), ask its own delete
+// question, and refuse the user's Cancel while the edit must be saved.
+TEST_P(DataEntryWindowHooksTest, InsertQuestionDeleteQuestionAndRefusedCancel)
+{
+    addRow(QStringLiteral("A"), 1);
+    DataEntryDeclaration d = sorWindow();
+    d.deleteQuestion = QStringLiteral("Biztos, hogy ezt mégis törli?");
+    d.hooks.insertConfirmed = [](DataEntryController &c) {
+        return c.dialogs().ask(QStringLiteral("Biztos, hogy újat visz fel?")) == Answer::Yes;
+    };
+    d.hooks.beforeCancel = [](DataEntryController &c) -> Status {
+        if (c.value(QStringLiteral("NEV")).toString() == QStringLiteral("kötelező menteni"))
+            return Error{QStringLiteral("Rögzítenie kell!")};
+        return Status::ok();
+    };
+    DataEntryController window(d, db(), session, dialogs);
+    ASSERT_OK(window.open());
+
+    dialogs.answers = {Answer::No};
+    ASSERT_OK(window.insert());
+    EXPECT_TRUE(window.isBrowsing());
+    EXPECT_EQ(dialogs.questions, QStringList({QStringLiteral("Biztos, hogy újat visz fel?")}));
+
+    ASSERT_OK(window.edit());
+    ASSERT_OK(window.setEditorValue(QStringLiteral("NEV"), QStringLiteral("kötelező menteni")));
+    EXPECT_EQ(window.requestCancel().message(), QStringLiteral("Rögzítenie kell!"));
+    EXPECT_TRUE(window.isEditing());
+    ASSERT_OK(window.setEditorValue(QStringLiteral("NEV"), QStringLiteral("B")));
+    ASSERT_OK(window.requestCancel());
+    EXPECT_TRUE(window.isBrowsing());
+    EXPECT_EQ(window.value(QStringLiteral("NEV")).toString(), QStringLiteral("A"));
+
+    dialogs.answers = {Answer::No};
+    ASSERT_OK(window.remove());
+    EXPECT_EQ(dialogs.questions.last(), QStringLiteral("Biztos, hogy ezt mégis törli?"));
+    EXPECT_EQ(rows(), 1);
+}
+
+// A numeric editor whose unit comes from a field of the record: ",0 U;-,0 U".
+TEST_P(DataEntryWindowHooksTest, ANumericEditorTakesItsUnitFromTheRecord)
+{
+    addRow(QStringLiteral("A"), 1, {{QStringLiteral("MEGJ"), QStringLiteral(" eFt ")}});
+    addRow(QStringLiteral("B"), 2);
+    DataEntryDeclaration d = sorWindow();
+    d.editors << numericEditor(QStringLiteral("OSSZEG"), QStringLiteral("Összeg:"), formats::DisplayFormat::Forint)
+                     .withUnitFrom(QStringLiteral("MEGJ"));
+    DataEntryController window(d, db(), session, dialogs);
+    ASSERT_OK(window.open());
+    EXPECT_EQ(window.displayPattern(QStringLiteral("OSSZEG")), QStringLiteral(",0 eFt;-,0 eFt"));
+    EXPECT_EQ(window.displayPattern(QStringLiteral("SORREND")), QStringLiteral(",0"));
+    ASSERT_TRUE(window.moveTo(1));
+    EXPECT_EQ(window.displayPattern(QStringLiteral("OSSZEG")), QStringLiteral(",0 ;-,0 "));
+}
+
 ZORVAT_INSTANTIATE_ENGINES(DataEntryWindowHooksTest);
 
 } // namespace

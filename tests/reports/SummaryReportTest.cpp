@@ -60,7 +60,8 @@ protected:
             ASSERT_OK(db().insert(QStringLiteral("FLELEM"), {{QStringLiteral("ID"), id}, {QStringLiteral("FLTIPUS_ID"), type},
                                                             {QStringLiteral("NEV"), QString::fromUtf8(name)}}));
         // Line catalogues: ten lines to check and three computed ones; eight lines that can
-        // be inspected and two that cannot.
+        // be inspected and two that cannot. (The layout's own catalogue is set aside.)
+        ASSERT_OK(db().execute(QStringLiteral("delete from P2_EBEVSZOV")));
         for (int line = 1; line <= 10; ++line)
             ASSERT_OK(db().insert(QStringLiteral("P2_EBEVSZOV"), {{QStringLiteral("ID"), line}, {QStringLiteral("SZAMITOTT"), 0}}));
         for (int line : {86, 87, 88})
