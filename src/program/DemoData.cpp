@@ -4,6 +4,7 @@
 
 #include <core/PasswordHash.h>
 #include <db/Database.h>
+#include <db/DeliveryRecord.h>
 #include <schemes/p1/P1DemoData.h>
 #include <schemes/p2/P2DemoData.h>
 #include <schemes/p3/P3DemoData.h>
@@ -82,7 +83,30 @@ Status DemoData::write(int institutions, const p1::P1DemoOptions &program1)
         return s;
     if (Status s = p3::P3DemoData(m_database).write(); !s)
         return s;
+    // The mark that the rows are the demo data set: writing it again needs no --force.
+    if (Status s = db::DeliveryRecord::removeAll(m_database, db::DeliveryRecord::Kind::Demo); !s)
+        return s;
+    if (Status s = db::DeliveryRecord::add(m_database, db::DeliveryRecord::Kind::Demo, QStringLiteral("demo"), QString()); !s)
+        return s;
     return guard.commit();
+}
+
+Result<bool> DemoData::holdsOtherData(db::Database &database)
+{
+    auto demo = db::DeliveryRecord::contains(database, db::DeliveryRecord::Kind::Demo, QString());
+    if (!demo)
+        return demo.error();
+    if (*demo)
+        return false;
+    // Users or institutions that the demo data set did not write: somebody's own data.
+    for (const char *table : {"INTEZM", "FELHASZN"}) {
+        auto rows = database.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(QString::fromLatin1(table)));
+        if (!rows)
+            return rows.error();
+        if (rows->toInt() > 0)
+            return true;
+    }
+    return false;
 }
 
 Status DemoData::clear()

@@ -35,6 +35,10 @@ public:
     /// how many Program #1 assets they get.
     Status write(int institutions = 20, const p1::P1DemoOptions &program1 = {});
 
+    /// True when the database holds rows that are not the demo data set's: users or
+    /// institutions, and no mark that write() put them there.
+    static Result<bool> holdsOtherData(db::Database &database);
+
 private:
     Status clear();
     Status writeLookups();

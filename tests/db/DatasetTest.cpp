@@ -465,7 +465,7 @@ TEST_P(DatasetTest, DatabaseErrorKeepsTheInsertAndReportsTheDatabaseText)
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from XT_MEGALL")).toInt(), 3);
 }
 
-TEST_P(DatasetTest, UpdateWritesOnlyTheChangedColumns)
+TEST_P(DatasetTest, AnUpdateOfARowChangedMeanwhileIsRefusedWithTheTypedValuesKept)
 {
     auto id = db().insert(QStringLiteral("INTEZM"), {{QStringLiteral("NEV"), QStringLiteral("Iskola")}, {QStringLiteral("VAROS"), QStringLiteral("Pécs")}, {QStringLiteral("AFAVJOG"), 0}});
     ASSERT_OK(id);
@@ -487,6 +487,23 @@ TEST_P(DatasetTest, UpdateWritesOnlyTheChangedColumns)
     second.setValue(QStringLiteral("VAROS"), QStringLiteral("Győr"));
     second.setValue(QStringLiteral("AFAVJOG"), true);
     ASSERT_OK(first.post());
+
+    // The second save would merge into a row neither client saw: refused, and the record
+    // shows the first client's save with the second one's typed values over it.
+    std::vector<QString> shown;
+    QObject::connect(&second, &Dataset::fieldChanged, [&](const QString &f) { shown.push_back(f); });
+    const Status refused = second.post();
+    ASSERT_FALSE(refused.isOk());
+    EXPECT_TRUE(refused.message().contains(QStringLiteral("másik felhasználó módosította"))) << refused.message().toStdString();
+    EXPECT_EQ(second.state(), DatasetState::Edit);
+    EXPECT_EQ(second.value(QStringLiteral("NEV")).toString(), QStringLiteral("Új név"));
+    EXPECT_EQ(second.value(QStringLiteral("VAROS")).toString(), QStringLiteral("Győr"));
+    EXPECT_EQ(second.value(QStringLiteral("AFAVJOG")), QVariant(true));
+    EXPECT_EQ(shown, std::vector<QString>{QStringLiteral("NEV")});
+    auto stored = db().scalar(QStringLiteral("select VAROS from INTEZM where ID=:ID"), {{QStringLiteral("ID"), *id}});
+    ASSERT_OK(stored);
+    EXPECT_EQ(stored->toString(), QStringLiteral("Pécs"));
+    // Saved again after the user has seen both: written.
     ASSERT_OK(second.post());
 
     ASSERT_OK(first.refresh());

@@ -6,6 +6,8 @@
 
 #include <QDate>
 #include <QSignalSpy>
+#include <mutex>
+#include <thread>
 
 using namespace zorvat;
 using namespace zorvat::forms;
@@ -856,6 +858,46 @@ TEST_P(DataEntryControllerTest, AFindingsKeyThatFailedToSaveIsTakenAfreshNextTim
     ASSERT_OK(db().execute(QStringLiteral("update FX_MEGALL set INTEZM_ID=7 where ID=70001")));
     ASSERT_OK(w->post());
     EXPECT_EQ(scalar(QStringLiteral("select BIZSZAM from FX_MEGALL where ID=70002")).toString(), QStringLiteral("enyém"));
+}
+
+TEST_P(DataEntryControllerTest, TwoClientsSavingFindingsOfOneInstitutionAtOnceLoseNone)
+{
+    const DataEntryDeclaration d{
+        .sql = QStringLiteral("select * from FX_MEGALL where INTEZM_ID=:IntID order by ID"),
+        .updateTable = QStringLiteral("FX_MEGALL"),
+        .editors = {textEditor(QStringLiteral("BIZSZAM"), QStringLiteral("Bizonylatszám:"))},
+        .kind = WindowKind::Findings,
+    };
+    constexpr int perClient = 15;
+    std::mutex errorsMutex;
+    QStringList errors;
+    auto client = [&](const QString &who) {
+        // Each client has its own connection, window and session, as on another machine.
+        auto connection = testDb().openAnotherConnection();
+        Session own;
+        own.setInstitution(kInstitution);
+        test::RecordingDialogs ownDialogs;
+        DataEntryController w(d, *connection, own, ownDialogs);
+        Status s = w.open();
+        for (int i = 0; s && i < perClient; ++i) {
+            s = w.append();
+            if (s)
+                s = w.setEditorValue(QStringLiteral("BIZSZAM"), QStringLiteral("%1%2").arg(who).arg(i));
+            if (s)
+                s = w.post();
+        }
+        if (!s) {
+            const std::lock_guard<std::mutex> lock(errorsMutex);
+            errors << s.message();
+        }
+    };
+    std::thread a(client, QStringLiteral("a"));
+    std::thread b(client, QStringLiteral("b"));
+    a.join();
+    b.join();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from FX_MEGALL where INTEZM_ID=7")).toInt(), 2 * perClient);
+    EXPECT_EQ(scalar(QStringLiteral("select max(ID) from FX_MEGALL")).toInt(), kInstitution * 10000 + 2 * perClient);
 }
 
 // --- Windows whose rows come from elsewhere, windows without a navigator -------------------------
