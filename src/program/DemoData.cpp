@@ -86,7 +86,7 @@ Status DemoData::write(int institutions, const p1::P1DemoOptions &program1)
     // The mark that the rows are the demo data set: writing it again needs no --force.
     if (Status s = db::DeliveryRecord::removeAll(m_database, db::DeliveryRecord::Kind::Demo); !s)
         return s;
-    if (Status s = db::DeliveryRecord::add(m_database, db::DeliveryRecord::Kind::Demo, QStringLiteral("demo"), QString()); !s)
+    if (Status s = db::DeliveryRecord::add(m_database, db::DeliveryRecord::Kind::Demo, QStringLiteral("demo"), QStringLiteral("-")); !s)
         return s;
     return guard.commit();
 }

@@ -174,6 +174,29 @@ TEST_P(DatasetTest, OpenReportsMissingParameterAndDatabaseErrors)
 
 // --- Moving ----------------------------------------------------------------------------------
 
+TEST_P(DatasetTest, ARowThatCannotBeReadIsAnErrorNotTheEndOfTheData)
+{
+    // The third row fails to compute (an integer overflow) after two good ones.
+    const QString sql = QStringLiteral("select X, case when X < 3 then X else abs(-9223372036854775807 - 1) end as Y from "
+                                       "(select 1 as X union all select 2 union all select 3 union all select 4) t");
+    Dataset ds(db());
+    ds.setSql(sql);
+    ds.setFetchSize(1);
+    if (const Status opened = ds.open(); opened) {
+        ds.fetchAll();
+        EXPECT_FALSE(ds.readStatus().isOk());
+        EXPECT_LT(ds.rowCount(), 4);
+    }
+    // The same for a plain query read in a loop.
+    auto q = db().query(sql);
+    if (q) {
+        int rows = 0;
+        while (q.value().next())
+            ++rows;
+        EXPECT_FALSE(Database::readEnd(q.value()).isOk()) << rows;
+    }
+}
+
 TEST_P(DatasetTest, MovingSetsBofAndEofTheClassicWay)
 {
     auto ds = tetel();

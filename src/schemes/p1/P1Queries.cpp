@@ -23,6 +23,8 @@ Result<QList<Code>> readCodesOfGroup(db::Database &database, int group)
     QList<Code> codes;
     while (query.next())
         codes << Code{query.value(0).toInt(), query.value(1).toInt(), query.value(2).toInt(), query.value(3).toString()};
+    if (Status s = db::Database::readEnd(query); !s)
+        return s.error();
     return codes;
 }
 
