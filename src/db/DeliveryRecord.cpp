@@ -36,11 +36,9 @@ Result<bool> DeliveryRecord::contains(Database &database, Kind kind, const QStri
         return s.error();
     QString sql = QStringLiteral("SELECT count(*) FROM ZRV_BETOLTES WHERE FAJTA=:Fajta");
     QVariantMap parameters{{QStringLiteral("Fajta"), kindCode(kind)}};
-    if (kind != Kind::Demo) {
-        sql += QStringLiteral(" AND SHA256=:Sha");
-        parameters.insert(QStringLiteral("Sha"), sha256);
-    }
-    if (kind == Kind::Script) {
+    sql += QStringLiteral(" AND SHA256=:Sha");
+    parameters.insert(QStringLiteral("Sha"), sha256);
+    if (kind != Kind::Backup) {
         sql += QStringLiteral(" AND FAJL=:Fajl");
         parameters.insert(QStringLiteral("Fajl"), fileName);
     }

@@ -10,7 +10,8 @@ class Database;
 
 /// The database's own record of the delivered files it was provisioned from (table
 /// ZRV_BETOLTES): each restored backup by its SHA-256, each structure-change script by its
-/// name and SHA-256, with the time, and a mark when the demo data set was written. A file
+/// name and SHA-256, with the time, and a mark (with its row counts) when the demo data
+/// set was written. A file
 /// found here is never applied again, whether or not it could be deleted afterwards.
 class DeliveryRecord {
 public:
@@ -20,7 +21,7 @@ public:
     /// Creates the table when it is missing.
     static Status ensureTable(Database &database);
     /// True when the file was recorded: a backup by its content alone, a script by its name
-    /// and content; for Demo, whether any demo mark is there.
+    /// and content (the demo mark by its name and the text recorded in place of the hash).
     static Result<bool> contains(Database &database, Kind kind, const QString &sha256, const QString &fileName = {});
     static Status add(Database &database, Kind kind, const QString &fileName, const QString &sha256);
     /// Copies every record but the demo mark from one database to another (an SQLite restore

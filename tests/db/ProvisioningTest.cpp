@@ -167,3 +167,46 @@ TEST_P(ProvisioningTest, ADatabaseInUseIsNotReplaced)
 ZORVAT_INSTANTIATE_ENGINES(ProvisioningTest);
 
 } // namespace
+
+#include <db/ProvisioningLock.h>
+#include <db/SchemaManager.h>
+
+namespace {
+
+class LayoutUpgradeTest : public ::testing::TestWithParam<test::Engine> {};
+
+TEST_P(LayoutUpgradeTest, ClientsStartingANewReleaseAtOnceUpgradeOnceAndAllGoOn)
+{
+    // An empty database that three clients of a new release find at the same moment.
+    test::TestDatabase empty(GetParam());
+    ASSERT_TRUE(empty.error().isEmpty()) << empty.error().toStdString();
+    const SchemaCatalog &catalog = test::TestDatabase::coreCatalog();
+    std::mutex errorsMutex;
+    QStringList errors;
+    auto client = [&] {
+        Database own(empty.config());
+        Status s = own.open();
+        if (s) {
+            auto lock = ProvisioningLock::acquire(own);
+            s = lock ? SchemaManager(own, catalog).upgrade() : lock.status();
+        }
+        if (!s) {
+            const std::lock_guard<std::mutex> guard(errorsMutex);
+            errors << s.message();
+        }
+    };
+    std::thread a(client);
+    std::thread b(client);
+    std::thread c(client);
+    a.join();
+    b.join();
+    c.join();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+    auto version = SchemaManager(empty.db(), catalog).storedVersion(catalog.modules().first().name);
+    ASSERT_OK(version);
+    EXPECT_EQ(*version, catalog.modules().first().version());
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, LayoutUpgradeTest, ::testing::ValuesIn(test::availableEngines()), test::engineName);
+
+} // namespace
