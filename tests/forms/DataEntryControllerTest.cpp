@@ -860,6 +860,34 @@ TEST_P(DataEntryControllerTest, AFindingsKeyThatFailedToSaveIsTakenAfreshNextTim
     EXPECT_EQ(scalar(QStringLiteral("select BIZSZAM from FX_MEGALL where ID=70002")).toString(), QStringLiteral("enyém"));
 }
 
+TEST_P(DataEntryControllerTest, ARowSavedMeanwhileByAnotherClientIsShownWithTheTypedValuesKept)
+{
+    addRow(QStringLiteral("Eredeti"), 1, {{QStringLiteral("OSSZEG"), 100}});
+    auto other = testDb().openAnotherConnection();
+    test::RecordingDialogs otherDialogs;
+    DataEntryController theirs(sorWindow(), *other, session, otherDialogs);
+    auto mine = window();
+    ASSERT_OK(theirs.open());
+    ASSERT_OK(mine->open());
+    ASSERT_OK(mine->edit());
+    ASSERT_OK(mine->setEditorValue(QStringLiteral("OSSZEG"), 250));
+    // Meanwhile the other inspector renames the row and saves.
+    ASSERT_OK(theirs.edit());
+    ASSERT_OK(theirs.setEditorValue(QStringLiteral("NEV"), QStringLiteral("Átnevezett")));
+    ASSERT_OK(theirs.post());
+
+    const Status refused = mine->post();
+    ASSERT_FALSE(refused.isOk());
+    EXPECT_TRUE(refused.message().contains(QStringLiteral("másik felhasználó módosította"))) << refused.message().toStdString();
+    EXPECT_TRUE(mine->isEditing());
+    EXPECT_EQ(mine->value(QStringLiteral("NEV")).toString(), QStringLiteral("Átnevezett"));
+    EXPECT_EQ(mine->value(QStringLiteral("OSSZEG")).toDouble(), 250);
+    EXPECT_EQ(scalar(QStringLiteral("select OSSZEG from FX_SOR")).toDouble(), 100);
+    ASSERT_OK(mine->post());
+    EXPECT_EQ(scalar(QStringLiteral("select NEV from FX_SOR")).toString(), QStringLiteral("Átnevezett"));
+    EXPECT_EQ(scalar(QStringLiteral("select OSSZEG from FX_SOR")).toDouble(), 250);
+}
+
 TEST_P(DataEntryControllerTest, TwoClientsSavingFindingsOfOneInstitutionAtOnceLoseNone)
 {
     const DataEntryDeclaration d{
