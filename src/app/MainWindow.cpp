@@ -18,6 +18,8 @@
 #include <QMessageBox>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <exception>
+#include <new>
 
 namespace zorvat::app {
 
@@ -193,7 +195,17 @@ void MainWindow::runCommand(const QString &command, int tag, const QString &capt
         m_global.dialogs().showInformation(notYetAvailable);
         return;
     }
-    m_commands.run(command, CommandContext{this, tag, caption});
+    // Whatever goes wrong inside a command (memory running out on a huge document, say)
+    // ends in an error box, and the program goes on.
+    try {
+        m_commands.run(command, CommandContext{this, tag, caption});
+    } catch (const std::bad_alloc &) {
+        m_global.dialogs().showError(QStringLiteral("Nincs elég memória a művelethez."));
+    } catch (const std::exception &e) {
+        m_global.dialogs().showError(QStringLiteral("Váratlan hiba: %1").arg(QString::fromLocal8Bit(e.what())));
+    } catch (...) {
+        m_global.dialogs().showError(QStringLiteral("Váratlan hiba."));
+    }
 }
 
 void MainWindow::registerSharedCommands()

@@ -106,6 +106,8 @@ Status MasterDataDialog::prepare()
         QList<QPair<int, QString>> list;
         while (rows.value().next())
             list << qMakePair(rows.value().value(0).toInt(), rows.value().value(1).toString());
+        if (Status s = db::Database::readEnd(rows.value()); !s)
+            return s;
         fillCombo(combo, list);
     }
     m_region->setEnabled(m_editor->isRegionEnabled());

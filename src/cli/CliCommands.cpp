@@ -10,7 +10,12 @@
 #include <program/ProgramCatalog.h>
 #include <session/UserAdministration.h>
 
+#include <QDir>
+#include <QTextStream>
+
 #include <cstdio>
+#include <exception>
+#include <new>
 
 #include <termios.h>
 #include <unistd.h>
@@ -37,14 +42,28 @@ QString option(const QStringList &arguments, const QString &name, const QString 
     return i >= 0 && i + 1 < arguments.size() ? arguments.at(i + 1) : defaultValue;
 }
 
-/// Start-up without a window: settings, folders, provisioning, connection, layout, scripts.
-int withStartedProgram(const ProgramFolder &folder, const std::function<int(db::GlobalData &)> &work)
+/// Start-up without a window: settings, folders, connection, layout. Only init provisions
+/// (restores a delivered backup, runs the scripts); the other commands refuse while a
+/// delivered file waits.
+int withStartedProgram(const ProgramFolder &folder, const std::function<int(db::GlobalData &)> &work,
+                       db::GlobalData::StartMode mode = db::GlobalData::StartMode::UseOnly)
 {
     ConsoleDialogs dialogs(Answer::Yes, true);
-    db::GlobalData global(folder, dialogs, program::programCatalog());
+    db::GlobalData global(folder, dialogs, program::programCatalog(), mode);
     if (Status s = global.start(); !s)
         return fail(s.message());
     return work(global);
+}
+
+/// Which database a command writes, in words.
+QString databaseDescription(const db::ConnectionConfig &config)
+{
+    if (config.driver == DatabaseDriver::Sqlite)
+        return QStringLiteral("SQLite, %1").arg(QDir::toNativeSeparators(config.sqliteFile));
+    return QStringLiteral("PostgreSQL, %1:%2/%3")
+        .arg(config.host.isEmpty() ? QStringLiteral("(helyi)") : config.host)
+        .arg(config.port)
+        .arg(config.databaseName.toLower());
 }
 
 int initCommand(const ProgramFolder &folder)
@@ -52,7 +71,7 @@ int initCommand(const ProgramFolder &folder)
     return withStartedProgram(folder, [&](db::GlobalData &) {
         printOut(QStringLiteral("A program mappája kész: %1").arg(folder.root()));
         return 0;
-    });
+    }, db::GlobalData::StartMode::Provision);
 }
 
 int demoCommand(const QStringList &arguments, const ProgramFolder &folder)
@@ -68,7 +87,16 @@ int demoCommand(const QStringList &arguments, const ProgramFolder &folder)
         if (!ok || program1.firstInstitutionAssets < 1)
             return fail(QStringLiteral("Hibás eszközszám: %1").arg(option(arguments, QStringLiteral("--p1-assets"))));
     }
+    const bool force = arguments.contains(QStringLiteral("--force"));
     return withStartedProgram(folder, [&](db::GlobalData &global) {
+        printOut(QStringLiteral("Adatbázis: %1").arg(databaseDescription(global.database().config())));
+        // Every row is replaced: a database with somebody's own data only on request.
+        auto other = program::DemoData::holdsOtherData(global.database());
+        if (!other)
+            return fail(other.message());
+        if (*other && !force)
+            return fail(QStringLiteral("Az adatbázisban nem bemutató adatok vannak; a demo parancs minden sort lecserélne. "
+                                       "Ha valóban ezt akarja, adja meg a --force kapcsolót."));
         if (Status s = program::DemoData(global.database()).write(institutions, program1); !s)
             return fail(s.message());
         printOut(QStringLiteral("Bemutató adatok: %1 intézmény.").arg(institutions));
@@ -188,6 +216,8 @@ int usersCommand(const QStringList &arguments, const ProgramFolder &folder)
 
 } // namespace
 
+static int runCommand(const QString &command, const QStringList &arguments, const ProgramFolder &folder);
+
 QString usageText()
 {
     return QStringLiteral(
@@ -196,9 +226,10 @@ QString usageText()
         "Parancsok:\n"
         "  --version                      a program változata\n"
         "  init                           a program mappájának és adatbázisának előkészítése\n"
-        "  demo [--institutions N] [--p1-assets N]\n"
+        "  demo [--institutions N] [--p1-assets N] [--force]\n"
         "                                 bemutató adatok írása (minden sort lecserél); --p1-assets:\n"
-        "                                 az első Program #1 intézmény eszközeinek száma\n"
+        "                                 az első Program #1 intézmény eszközeinek száma; --force:\n"
+        "                                 akkor is, ha az adatbázisban nem bemutató adatok vannak\n"
         "  users [list]                   a felhasználók listája\n"
         "  users add LOGIN --name NÉV [--supervisor] [--master-data] [--firm CÉG_ID]\n"
         "                                 új felhasználó; a jelszót a szabványos bemenet első sora adja\n"
@@ -213,6 +244,21 @@ QString usageText()
 }
 
 int run(const QString &command, const QStringList &arguments, const ProgramFolder &folder)
+{
+    // Whatever goes wrong inside a command (memory running out on a huge template, say)
+    // ends in a message and an exit code, not in an abort.
+    try {
+        return runCommand(command, arguments, folder);
+    } catch (const std::bad_alloc &) {
+        return fail(QStringLiteral("Nincs elég memória a művelethez."));
+    } catch (const std::exception &e) {
+        return fail(QStringLiteral("Váratlan hiba: %1").arg(QString::fromLocal8Bit(e.what())));
+    } catch (...) {
+        return fail(QStringLiteral("Váratlan hiba."));
+    }
+}
+
+static int runCommand(const QString &command, const QStringList &arguments, const ProgramFolder &folder)
 {
     if (command == QLatin1String("--version") || command == QLatin1String("version")) {
         printOut(fileVersionText());

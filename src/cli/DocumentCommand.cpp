@@ -125,7 +125,7 @@ int runDocumentCommand(const QStringList &arguments, const ProgramFolder &folder
 
     // Messages go to standard error; the settings file is read, and written back unchanged.
     ConsoleDialogs dialogs(Answer::No);
-    db::GlobalData global(folder, dialogs, program::programCatalog());
+    db::GlobalData global(folder, dialogs, program::programCatalog(), db::GlobalData::StartMode::UseOnly);
     if (Status s = global.start(); !s)
         return failure(s.message());
     db::Database &database = global.database();

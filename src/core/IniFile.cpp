@@ -35,9 +35,12 @@ Status IniFile::load()
     QFile file(m_path);
     if (!file.exists())
         return Status::ok();
+    // The file may hold a password: it is made its owner's alone before it is read.
+    if (file.permissions() & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther))
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return Error{QStringLiteral("A beállítások nem olvashatók: %1 (%2)").arg(m_path, file.errorString())};
-    const QString text = QString::fromUtf8(file.readAll());
+    const QString text = decodeLegacyText(file.readAll(), &m_encoding);
     m_lines = text.split(QLatin1Char('\n'));
     for (QString &line : m_lines)
         if (line.endsWith(QLatin1Char('\r')))
@@ -55,7 +58,7 @@ Status IniFile::save() const
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     QByteArray data;
     for (const QString &line : m_lines) {
-        data += line.toUtf8();
+        data += encodeLegacyText(line, m_encoding);
         data += "\r\n";
     }
     file.write(data);
@@ -122,8 +125,10 @@ bool IniFile::readBool(const QString &section, const QString &key, bool defaultV
     return readInteger(section, key, defaultValue ? 1 : 0) != 0;
 }
 
-void IniFile::writeString(const QString &section, const QString &key, const QString &value)
+bool IniFile::writeString(const QString &section, const QString &key, const QString &value)
 {
+    if (value.contains(QLatin1Char('\n')) || value.contains(QLatin1Char('\r')))
+        return false;
     qsizetype s = findSection(section);
     if (s < 0) {
         if (!m_lines.isEmpty() && !m_lines.last().trimmed().isEmpty())
@@ -134,7 +139,7 @@ void IniFile::writeString(const QString &section, const QString &key, const QStr
     const QString line = key + QLatin1Char('=') + value;
     if (const qsizetype k = findKey(s, key); k >= 0) {
         m_lines[k] = line;
-        return;
+        return true;
     }
     // Append after the section's last non-blank line.
     qsizetype insertAt = s + 1;
@@ -142,6 +147,7 @@ void IniFile::writeString(const QString &section, const QString &key, const QStr
         if (!m_lines.at(i).trimmed().isEmpty())
             insertAt = i + 1;
     m_lines.insert(insertAt, line);
+    return true;
 }
 
 void IniFile::writeInteger(const QString &section, const QString &key, int value)

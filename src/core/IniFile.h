@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LegacyText.h"
 #include "Result.h"
 
 #include <QString>
@@ -11,6 +12,9 @@ namespace zorvat {
 /// names compare case-insensitively; lines the program does not touch (comments,
 /// other sections, other keys) are kept as they are when the file is written back.
 /// Booleans are written "1"/"0"; any non-zero whole number reads as true.
+/// The file is UTF-8 or, as older Windows programs wrote it, Windows-1250; it is written
+/// back in the encoding it was read in. It may hold a password: load() makes it readable
+/// by its owner only at once, and save() writes it so.
 class IniFile {
 public:
     explicit IniFile(QString path);
@@ -19,6 +23,7 @@ public:
     Status load();
     /// Writes the file atomically, readable and writable by its owner only.
     Status save() const;
+    TextEncoding encoding() const { return m_encoding; }
 
     const QString &path() const { return m_path; }
     bool contains(const QString &section, const QString &key) const;
@@ -26,7 +31,9 @@ public:
     int readInteger(const QString &section, const QString &key, int defaultValue) const;
     bool readBool(const QString &section, const QString &key, bool defaultValue) const;
 
-    void writeString(const QString &section, const QString &key, const QString &value);
+    /// False, with nothing changed, for a value holding a line break (it would end the line
+    /// and could add keys of its own).
+    bool writeString(const QString &section, const QString &key, const QString &value);
     void writeInteger(const QString &section, const QString &key, int value);
     void writeBool(const QString &section, const QString &key, bool value);
 
@@ -36,6 +43,7 @@ private:
 
     QString m_path;
     QStringList m_lines;
+    TextEncoding m_encoding = TextEncoding::Utf8;
 };
 
 } // namespace zorvat

@@ -35,6 +35,7 @@ Status Settings::load()
     database = ini.readString(kSection, QStringLiteral("DATABASE"), QString::fromLatin1(defaultDatabase));
     authentication = ini.readString(kSection, QStringLiteral("AUTHENTICATION"), QStringLiteral("WINDOWS"));
     driverName = ini.readString(kSection, QStringLiteral("DRIVER"), QStringLiteral("SQLITE"));
+    sslMode = ini.readString(kSection, QStringLiteral("SSLMODE"));
     return Status::ok();
 }
 
@@ -47,8 +48,13 @@ Status Settings::saveAtShutdown() const
     ini.writeBool(kSection, QStringLiteral("SHOWLAST"), showLast);
     ini.writeString(kSection, QStringLiteral("LASTLOADPATH"), QString());
     ini.writeString(kSection, QStringLiteral("DATATRANSPATH"), QString());
-    ini.writeString(kSection, QStringLiteral("USERLOGINNAME"), userLoginName);
-    return ini.save();
+    // A login name is typed by a user: one holding a line break would add lines of its own.
+    const bool loginWritten = ini.writeString(kSection, QStringLiteral("USERLOGINNAME"), userLoginName);
+    if (Status s = ini.save(); !s)
+        return s;
+    if (!loginWritten)
+        return Error{QStringLiteral("A beállítás értéke nem tartalmazhat sortörést: USERLOGINNAME")};
+    return Status::ok();
 }
 
 bool Settings::usesOperatingSystemAuthentication() const

@@ -34,6 +34,8 @@ public:
     QString password;
     QString authentication = QStringLiteral("WINDOWS");
     QString driverName = QStringLiteral("SQLITE");
+    /// PostgreSQL: libpq's sslmode; empty leaves libpq's default ("prefer").
+    QString sslMode;
 
     /// AUTHENTICATION beginning with "W" (any case): the operating-system user's own login.
     bool usesOperatingSystemAuthentication() const;

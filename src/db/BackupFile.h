@@ -22,15 +22,30 @@ public:
     static Status write(Database &source, const SchemaCatalog &catalog, const QString &path,
                         const std::function<void(const QString &)> &progress = {});
 
-    /// Replaces the database that the configuration names with the backup's content.
-    /// SQLite: a new file is built beside the target and renamed over it at the end.
-    /// PostgreSQL: the tables are dropped and rebuilt in one transaction.
+    /// Replaces the database that the configuration names with the backup's content, and
+    /// records the backup's SHA-256 in it (DeliveryRecord) with the rows. Runs under the
+    /// provisioning lock of the target, so one process restores at a time.
+    /// SQLite: a new file is built beside the target under a name of its own and put in its
+    /// place at once, only while no other connection holds the old one (otherwise an error
+    /// saying so). PostgreSQL: the tables are dropped and rebuilt in one transaction.
     /// Nothing changes when an error occurs.
     static Status restore(const QString &path, const ConnectionConfig &target, const SchemaCatalog &catalog,
                           const std::function<void(const QString &)> &progress = {});
 
-    /// Checks that a file is a readable backup this program can restore.
+    /// A delivered backup: restored as restore() does unless the target records it as
+    /// restored already. True when it was restored now, false when it had been before.
+    /// onWait is called when another process holds the lock.
+    static Result<bool> restoreDelivered(const QString &path, const ConnectionConfig &target, const SchemaCatalog &catalog,
+                                         const std::function<void()> &onWait = {});
+
+    /// Checks that a file is a readable backup this program can restore. The file is opened
+    /// read-only and defensively; every name the program reads must be a plain table.
     static Status check(const QString &path, const SchemaCatalog &catalog);
+
+private:
+    static Result<bool> restoreUnderLock(const QString &path, const ConnectionConfig &target, const SchemaCatalog &catalog,
+                                         const std::function<void(const QString &)> &progress, bool onlyOnce,
+                                         const std::function<void()> &onWait);
 };
 
 } // namespace zorvat::db

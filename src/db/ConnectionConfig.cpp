@@ -27,6 +27,7 @@ ConnectionConfig ConnectionConfig::fromSettings(const Settings &settings, const 
         }
     }
     c.host = server;
+    c.sslMode = settings.sslMode.trimmed().toLower();
     c.operatingSystemAuthentication = settings.usesOperatingSystemAuthentication();
     if (!c.operatingSystemAuthentication) {
         c.userName = settings.userName;

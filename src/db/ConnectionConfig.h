@@ -22,6 +22,11 @@ struct ConnectionConfig {
     int connectTimeoutSeconds = 5;
     /// PostgreSQL: schema to work in (tests use one schema per case); empty for the default.
     QString searchPath;
+    /// PostgreSQL: libpq's sslmode (settings key SSLMODE); empty: libpq's default ("prefer").
+    QString sslMode;
+    /// SQLite: opened read-only, as a file from outside (a delivered backup) is: nothing is
+    /// written to it, not even its journal mode, and its schema is not trusted.
+    bool readOnly = false;
 
     /// The configuration the settings file describes. SQLite keeps the database in "DB"
     /// under the program folder, named after DATABASE ("DB/ZRV2011.sqlite").

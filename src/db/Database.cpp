@@ -50,6 +50,13 @@ QString Database::errorText(const QSqlError &error)
     return text;
 }
 
+Status Database::readEnd(const QSqlQuery &query)
+{
+    if (query.lastError().isValid())
+        return Error{QStringLiteral("Az adatok olvasása megszakadt: %1").arg(errorText(query.lastError()))};
+    return Status::ok();
+}
+
 Status Database::open()
 {
     if (isOpen())
@@ -68,7 +75,10 @@ Status Database::openConnection()
     if (m_dialect.isSqlite()) {
         QDir().mkpath(QFileInfo(m_config.sqliteFile).absolutePath());
         db.setDatabaseName(m_config.sqliteFile);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(m_config.connectTimeoutSeconds * 1000));
+        QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(m_config.connectTimeoutSeconds * 1000);
+        if (m_config.readOnly)
+            options += QStringLiteral(";QSQLITE_OPEN_READONLY");
+        db.setConnectOptions(options);
     } else {
         db.setDatabaseName(m_config.databaseName.toLower());
         if (!m_config.host.isEmpty())
@@ -81,12 +91,28 @@ Status Database::openConnection()
             db.setUserName(QString());
             db.setPassword(QString());
         }
-        db.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(m_config.connectTimeoutSeconds));
+        QString options = QStringLiteral("connect_timeout=%1").arg(m_config.connectTimeoutSeconds);
+        if (!m_config.sslMode.isEmpty()) {
+            // The value becomes part of libpq's connection string: only its own words pass.
+            static const QStringList modes{QStringLiteral("disable"), QStringLiteral("allow"), QStringLiteral("prefer"),
+                                           QStringLiteral("require"), QStringLiteral("verify-ca"), QStringLiteral("verify-full")};
+            if (!modes.contains(m_config.sslMode))
+                return Error{QStringLiteral("Hibás SSLMODE beállítás: %1 (lehet: %2)").arg(m_config.sslMode, modes.join(QStringLiteral(", ")))};
+            options += QStringLiteral(";sslmode=") + m_config.sslMode;
+        }
+        db.setConnectOptions(options);
     }
     if (!db.open())
         return Error{errorText(db.lastError())};
 
-    if (m_dialect.isSqlite()) {
+    if (m_dialect.isSqlite() && m_config.readOnly) {
+        // A file from outside: its views, triggers and schema functions are not trusted,
+        // and it is not switched to WAL (which would write to it).
+        if (Status s = makeSqliteDefensive(db); !s) {
+            db.close();
+            return s;
+        }
+    } else if (m_dialect.isSqlite()) {
         if (Status s = registerSqliteFunctions(db); !s)
             return s;
         QSqlQuery q(db);

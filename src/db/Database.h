@@ -61,6 +61,12 @@ public:
 
     /// The text of a Qt SQL error as the user should see it: the database's own message.
     static QString errorText(const QSqlError &error);
+    /// After a loop over query.next(): an error when the rows ended because reading failed
+    /// (a read error is not the end of the data).
+    ///
+    ///     while (q.next()) { ... }
+    ///     if (Status s = Database::readEnd(q); !s) return s;
+    static Status readEnd(const QSqlQuery &query);
 
 private:
     Status openConnection();

@@ -33,8 +33,18 @@ Status DatabaseCopier::copyTable(const TableDef &table)
 
     // Which columns the source has: an older layout may lack some.
     auto probe = m_source.query(QStringLiteral("SELECT * FROM %1 WHERE 1=0").arg(table.name));
-    if (!probe)
-        return Status::ok(); // the source predates this table
+    if (!probe) {
+        // A source that predates this table has nothing to give; any other failure is an error.
+        auto exists = m_source.dialect().isSqlite()
+            ? m_source.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE upper(name)=upper(:Name)"),
+                              {{QStringLiteral("Name"), table.name}})
+            : m_source.scalar(QStringLiteral("SELECT count(*) FROM information_schema.tables WHERE table_schema=current_schema() "
+                                             "AND upper(table_name)=upper(:Name)"),
+                              {{QStringLiteral("Name"), table.name}});
+        if (exists && exists->toInt() == 0)
+            return Status::ok();
+        return probe.status();
+    }
     const QSqlRecord sourceRecord = probe->record();
 
     QList<const ColumnDef *> columns;
@@ -82,6 +92,9 @@ Status DatabaseCopier::copyTable(const TableDef &table)
         if (!insert.exec())
             return Error{Database::errorText(insert.lastError())};
     }
+    // Rows that end in a read error are not all the rows.
+    if (Status s = Database::readEnd(source); !s)
+        return s;
     if (any && table.hasIdentity()) {
         const QString reset = m_target.dialect().resetIdentitySql(table.name, table.keyColumn());
         if (!reset.isEmpty())

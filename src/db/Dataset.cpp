@@ -988,10 +988,12 @@ Status Dataset::post()
 
 Status Dataset::write(QVariant *assignedKey)
 {
+    m_conflicted = false;
     Status s = m_state == DatasetState::Edit ? writeUpdate() : writeInsert(assignedKey);
     // An SQLite statement this dataset still reads from holds an old read snapshot, which
     // makes the write fail once another client has written; read it out and try again.
-    if (!s && hasPendingRead()) {
+    // A row found changed by another client is not tried again: the user sees it first.
+    if (!s && !m_conflicted && hasPendingRead()) {
         fetchAll();
         s = m_state == DatasetState::Edit ? writeUpdate() : writeInsert(assignedKey);
     }
@@ -1024,12 +1026,72 @@ Status Dataset::writeUpdate()
     TransactionGuard guard(m_database);
     if (!guard)
         return guard.status();
+    // Optimistic save: the row as it is now, read under the write lock (SQLite's immediate
+    // transaction, PostgreSQL's FOR UPDATE), must still be the row this record was read
+    // as. Otherwise another client saved it meanwhile, and writing would overwrite that
+    // save or merge into a row neither save check accepted.
+    if (Status s = checkRowUnchanged(parameters.value(QStringLiteral("zkey"))); !s)
+        return s;
     auto result = m_database.query(sql, parameters);
     if (!result)
         return result.status();
     if (result->numRowsAffected() == 0)
         return Error{QStringLiteral("A sort közben törölték, a módosítás nem menthető.")};
     return guard.commit();
+}
+
+Status Dataset::checkRowUnchanged(const QVariant &key)
+{
+    QStringList columns;
+    QList<int> indexes;
+    for (int i = 0; i < m_dataFieldCount; ++i)
+        if (m_fields.at(i).isColumn) {
+            columns << m_fields.at(i).name;
+            indexes << i;
+        }
+    const int keyIndex = fieldIndex(m_keyField);
+    QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = :zkey")
+                      .arg(columns.join(QStringLiteral(", ")), m_updateTable, m_fields.at(keyIndex).name);
+    if (m_database.dialect().isPostgres())
+        sql += QStringLiteral(" FOR UPDATE");
+    auto current = m_database.query(sql, {{QStringLiteral("zkey"), key}});
+    if (!current)
+        return current.status();
+    QSqlQuery &q = current.value();
+    if (!q.next()) {
+        if (Status s = Database::readEnd(q); !s)
+            return s;
+        return Error{QStringLiteral("A sort közben törölték, a módosítás nem menthető.")};
+    }
+    const QVariant *original = rowValues(m_current);
+    std::vector<QVariant> fresh(original, original + m_dataFieldCount);
+    bool changed = false;
+    for (qsizetype j = 0; j < indexes.size(); ++j) {
+        const int i = indexes.at(j);
+        fresh[size_t(i)] = fromEngine(q.value(int(j)), m_fields.at(i));
+        if (!sameValue(fresh[size_t(i)], original[i], Qt::CaseSensitive))
+            changed = true;
+    }
+    if (!changed)
+        return Status::ok();
+
+    // The record now shows the row as saved by the other client, with what the user typed
+    // over it, still in Edit: a second save writes it, after the user has seen both.
+    m_conflicted = true;
+    std::copy(fresh.begin(), fresh.end(), m_values.begin() + qsizetype(m_current) * m_dataFieldCount);
+    QStringList shownChanged;
+    for (int i = 0; i < m_dataFieldCount; ++i)
+        if (!m_modified[size_t(i)] && !sameValue(m_editBuffer[size_t(i)], fresh[size_t(i)], Qt::CaseSensitive)) {
+            m_editBuffer[size_t(i)] = fresh[size_t(i)];
+            shownChanged << m_fields.at(i).name;
+        }
+    invalidateLookupIndex();
+    for (const QString &name : std::as_const(shownChanged))
+        emit fieldChanged(name);
+    emit rowChanged(m_current);
+    return Error{QStringLiteral("A sort közben egy másik felhasználó módosította, ezért a mentés nem történt meg. "
+                                "Az ablak most a mentett adatokat mutatja az Ön által beírt értékekkel együtt: "
+                                "ellenőrizze őket, és mentse újra.")};
 }
 
 Status Dataset::writeInsert(QVariant *assignedKey)

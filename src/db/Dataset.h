@@ -33,7 +33,9 @@ enum class DatasetState { Inactive, Browse, Edit, Insert };
 ///
 /// Editing: edit() copies the current row into an edit buffer, insert()/append() start a
 /// new one (the new-record handler gives defaults), setValue() changes the buffer, post()
-/// runs the before-post handler and writes: an UPDATE of the changed columns only, an
+/// runs the before-post handler and writes: an UPDATE of the changed columns only (refused
+/// when another client changed the row since it was read: the record then shows the row as
+/// saved with the user's typed values over it, still in Edit, and a second post writes), an
 /// INSERT that reads the database-assigned key back (or uses the key the before-post
 /// handler set), inside a transaction. A refusal or a database error leaves the record in
 /// Edit/Insert with the entered values, and the error comes back to the caller.
@@ -288,6 +290,7 @@ private:
     Status startInsert(int insertAt);
     Status writeUpdate();
     Status writeInsert(QVariant *assignedKey);
+    Status checkRowUnchanged(const QVariant &key);
     Status checkWritable() const;
     void finishPendingReads(bool includingOwn);
     bool hasPendingRead() const;
@@ -305,6 +308,7 @@ private:
     int m_fetchSize = 256;
     bool m_refreshAfterPost = false;
     bool m_rereadByOwner = false;
+    bool m_conflicted = false; // the last write found the row changed by another client
 
     DatasetState m_state = DatasetState::Inactive;
     std::unique_ptr<QSqlQuery> m_query;

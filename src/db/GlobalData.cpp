@@ -1,19 +1,22 @@
 #include "GlobalData.h"
 
 #include "BackupFile.h"
+#include "DeliveryRecord.h"
 #include "NextId.h"
+#include "ProvisioningLock.h"
 #include "SchemaManager.h"
 #include "StructureScripts.h"
 
 #include <core/Version.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 namespace zorvat::db {
 
-GlobalData::GlobalData(const ProgramFolder &folder, UserDialogs &dialogs, const SchemaCatalog &catalog)
-    : m_folder(folder), m_dialogs(dialogs), m_catalog(catalog), m_settings(folder.settingsFile())
+GlobalData::GlobalData(const ProgramFolder &folder, UserDialogs &dialogs, const SchemaCatalog &catalog, StartMode mode)
+    : m_folder(folder), m_dialogs(dialogs), m_catalog(catalog), m_mode(mode), m_settings(folder.settingsFile())
 {
 }
 
@@ -54,20 +57,36 @@ Status GlobalData::start()
     m_session.versionText = fileVersionText();
 
     // Step 5: a delivered backup is restored once.
-    if (QFileInfo::exists(m_folder.backupFile()))
-        provisionFromBackup();
+    if (m_mode == StartMode::Provision) {
+        if (QFileInfo::exists(m_folder.backupFile()))
+            provisionFromBackup();
+    } else if (Status s = refuseWhileDeliveredFilesWait(); !s) {
+        return s;
+    }
 
     // Step 6: the connection, opened for the whole run.
     m_database->close();
     if (Status s = m_database->open(); !s)
         return s;
 
-    // The layout is brought up to date before scripts or windows touch it.
-    if (Status s = SchemaManager(*m_database, m_catalog).upgrade(); !s)
-        return s;
+    {
+        // Several clients may start a new release at once: one upgrades the layout and runs
+        // the scripts, the others wait here, then find the work done.
+        auto lock = ProvisioningLock::acquire(*m_database, [this] { showWaiting(); });
+        m_dialogs.hideStatus();
+        if (!lock)
+            return lock.status();
 
-    // Step 7: structure-change scripts.
-    StructureScripts(*m_database, m_dialogs).runAll(m_folder.root());
+        // The layout is brought up to date before scripts or windows touch it.
+        if (Status s = SchemaManager(*m_database, m_catalog).upgrade(); !s)
+            return s;
+
+        // Step 7: structure-change scripts.
+        if (m_mode == StartMode::Provision)
+            StructureScripts(*m_database, m_dialogs).runAll(m_folder.root());
+        else if (Status s = refuseWhileDeliveredFilesWait(); !s)
+            return s;
+    }
 
     // Step 8: the lookup tables, open for the whole run.
     for (Dataset *lookup : {m_tblKonyvvez.get(), m_tblGForma.get(), m_tblRegio.get()})
@@ -82,17 +101,64 @@ void GlobalData::provisionFromBackup()
     m_database->close();
     const ConnectionConfig target = m_database->config().withDatabase(QString::fromLatin1(Settings::defaultDatabase), m_folder);
     m_dialogs.showStatus(QStringLiteral("Adatbázis frissítés..."));
-    const Status restored = BackupFile::restore(m_folder.backupFile(), target, m_catalog);
+    const Result<bool> restored = BackupFile::restoreDelivered(m_folder.backupFile(), target, m_catalog, [this] { showWaiting(); });
     m_dialogs.hideStatus();
     if (restored) {
+        // A file the database records as restored is never restored again, even when it
+        // cannot be deleted (a read-only file or folder).
         QFile::remove(m_folder.backupFile());
-        m_dialogs.showInformation(QStringLiteral("Adatbázis frissítés SIKERES!"));
+        if (*restored)
+            m_dialogs.showInformation(QStringLiteral("Adatbázis frissítés SIKERES!"));
     } else {
         m_dialogs.showError(QStringLiteral("Adatbázis frissítés SIKERTELEN! Vegye fel a kapcsolatot a programozóval!\n")
                             + restored.message());
     }
     // Either way the program goes on with the database of the fixed name.
     m_database->setConfig(target);
+}
+
+void GlobalData::showWaiting()
+{
+    m_dialogs.showStatus(QStringLiteral("Várakozás egy másik Zorvat programra, amely az adatbázist frissíti..."));
+}
+
+Status GlobalData::refuseWhileDeliveredFilesWait()
+{
+    auto waiting = [](const QString &file) {
+        return Error{QStringLiteral("Betöltésre váró fájl: %1. Előbb indítsa el a programot, vagy futtassa a "
+                                    "\"zorvat-cli init\" parancsot.")
+                         .arg(QDir::toNativeSeparators(file))};
+    };
+    if (!m_database->isOpen() && QFileInfo::exists(m_folder.backupFile())) {
+        // Before the connection opens: waiting unless the database of the fixed name records it as restored.
+        auto sha = DeliveryRecord::fileSha256(m_folder.backupFile());
+        if (!sha)
+            return sha.status();
+        const ConnectionConfig target = m_database->config().withDatabase(QString::fromLatin1(Settings::defaultDatabase), m_folder);
+        if (target.driver == DatabaseDriver::Sqlite && !QFileInfo::exists(target.sqliteFile))
+            return waiting(m_folder.backupFile());
+        Database restoredInto(target);
+        if (Status s = restoredInto.open(); !s)
+            return s;
+        auto recorded = DeliveryRecord::contains(restoredInto, DeliveryRecord::Kind::Backup, *sha);
+        if (!recorded)
+            return recorded.status();
+        if (!*recorded)
+            return waiting(m_folder.backupFile());
+    }
+    if (!m_database->isOpen())
+        return Status::ok(); // the scripts are looked at once the connection is open, under the lock
+    for (const QString &script : StructureScripts::find(m_folder.root())) {
+        auto sha = DeliveryRecord::fileSha256(script);
+        if (!sha)
+            return sha.status();
+        auto recorded = DeliveryRecord::contains(*m_database, DeliveryRecord::Kind::Script, *sha, QFileInfo(script).fileName());
+        if (!recorded)
+            return recorded.status();
+        if (!*recorded)
+            return waiting(script);
+    }
+    return Status::ok();
 }
 
 void GlobalData::createTables()
@@ -172,12 +238,12 @@ void GlobalData::shutdown()
         m_database->close();
 }
 
-Result<int> GlobalData::nextId(const QString &table)
+Result<qint64> GlobalData::nextId(const QString &table)
 {
     return db::nextId(*m_database, table, m_session.institutionId);
 }
 
-Result<int> GlobalData::insertWithNextId(const QString &table, QVariantMap values)
+Result<qint64> GlobalData::insertWithNextId(const QString &table, QVariantMap values)
 {
     return db::insertWithNextId(*m_database, table, m_session.institutionId, std::move(values));
 }

@@ -21,9 +21,17 @@ namespace zorvat::db {
 /// start() performs the start-up steps in their fixed order: settings, folders, version
 /// text, provisioning from a delivered backup, connection, layout upgrade, structure-change
 /// scripts. shutdown() (also run by the destructor) writes the settings back.
+///
+/// Only the program's start and "zorvat-cli init" provision (StartMode::Provision); other
+/// commands start with StartMode::UseOnly and refuse while a delivered file waits. The
+/// restore, the layout upgrade and the scripts run under the provisioning lock of the
+/// database: one process does the work, the others wait and go on with its result.
 class GlobalData {
 public:
-    GlobalData(const ProgramFolder &folder, UserDialogs &dialogs, const SchemaCatalog &catalog);
+    enum class StartMode { Provision, UseOnly };
+
+    GlobalData(const ProgramFolder &folder, UserDialogs &dialogs, const SchemaCatalog &catalog,
+               StartMode mode = StartMode::Provision);
     ~GlobalData();
     GlobalData(const GlobalData &) = delete;
     GlobalData &operator=(const GlobalData &) = delete;
@@ -61,18 +69,22 @@ public:
 
     /// The next free ID of a findings table for the current institution: institution ID
     /// × 10000 + 1 for the first row, then the maximum + 1 (gaps are not reused).
-    Result<int> nextId(const QString &table);
+    Result<qint64> nextId(const QString &table);
     /// Allocates the next ID and inserts the row in one transaction; when another client
     /// took the same ID meanwhile, takes the next one and tries again. Returns the ID.
-    Result<int> insertWithNextId(const QString &table, QVariantMap values);
+    Result<qint64> insertWithNextId(const QString &table, QVariantMap values);
 
 private:
     void provisionFromBackup();
+    /// UseOnly: an error naming a delivered file that was not applied yet.
+    Status refuseWhileDeliveredFilesWait();
+    void showWaiting();
     void createTables();
 
     ProgramFolder m_folder;
     UserDialogs &m_dialogs;
     const SchemaCatalog &m_catalog;
+    StartMode m_mode;
     Settings m_settings;
     Session m_session;
     std::unique_ptr<Database> m_database;

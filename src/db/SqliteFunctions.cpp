@@ -103,6 +103,28 @@ sqlite3 *sqliteHandle(QSqlDatabase &database)
 }
 } // namespace
 
+Status makeSqliteDefensive(QSqlDatabase &database)
+{
+    sqlite3 *db = sqliteHandle(database);
+    if (!db)
+        return Error{QStringLiteral("Az SQLite kapcsolat nincs megnyitva.")};
+    int rc = sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
+    if (rc != SQLITE_OK)
+        return Error{QString::fromUtf8(sqlite3_errmsg(db))};
+    sqlite3_limit(db, SQLITE_LIMIT_LENGTH, 256 * 1024 * 1024);
+    sqlite3_limit(db, SQLITE_LIMIT_SQL_LENGTH, 1000000);
+    sqlite3_limit(db, SQLITE_LIMIT_ATTACHED, 0);
+    if (sqlite3_exec(db, "PRAGMA query_only=1", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return Error{QString::fromUtf8(sqlite3_errmsg(db))};
+    return Status::ok();
+}
+
 Status executeSqliteScript(QSqlDatabase &database, const QString &sql)
 {
     sqlite3 *db = sqliteHandle(database);

@@ -16,6 +16,12 @@ Status registerSqliteFunctions(QSqlDatabase &database);
 
 namespace zorvat::db {
 
+/// Makes an open SQLite connection safe for a file from outside: defensive mode, views and
+/// triggers off (a recursive view posing as a table cannot run), an untrusted schema (no
+/// functions from generated columns), no writes through it (query_only), no cell of more
+/// than 256 MiB.
+Status makeSqliteDefensive(QSqlDatabase &database);
+
 /// Runs every statement of an SQL text on an SQLite connection (Qt runs only the first).
 Status executeSqliteScript(QSqlDatabase &database, const QString &sql);
 

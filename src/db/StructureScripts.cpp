@@ -1,10 +1,15 @@
 #include "StructureScripts.h"
 
 #include "Database.h"
+#include "DeliveryRecord.h"
 
+#include <core/LegacyText.h>
+
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace zorvat::db {
 
@@ -28,7 +33,9 @@ QStringList StructureScripts::find(const QString &folder)
 namespace {
 bool isBatchSeparator(const QString &line)
 {
-    return line.trimmed().left(2).toUpper() == QLatin1String("GO");
+    static const QRegularExpression firstWord(QStringLiteral("^\\s*(\\S+)"));
+    const QRegularExpressionMatch m = firstWord.match(line);
+    return m.hasMatch() && m.captured(1).compare(QLatin1String("GO"), Qt::CaseInsensitive) == 0;
 }
 } // namespace
 
@@ -49,7 +56,16 @@ QStringList StructureScripts::splitBatches(const QStringList &lines)
     return batches;
 }
 
-Status StructureScripts::run(const QString &path)
+QStringList StructureScripts::readLines(const QByteArray &bytes)
+{
+    QStringList lines = decodeLegacyText(bytes).split(QLatin1Char('\n'));
+    for (QString &line : lines)
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+    return lines;
+}
+
+Result<StructureScripts::Outcome> StructureScripts::run(const QString &path)
 {
     struct DeleteAfterwards {
         QString path;
@@ -65,41 +81,48 @@ Status StructureScripts::run(const QString &path)
     };
 
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    if (!file.open(QIODevice::ReadOnly))
         return failure(file.errorString());
-    QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return failure(file.errorString());
     file.close();
-    for (QString &line : lines)
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
+    const QString name = QFileInfo(path).fileName();
+    const QString sha256 = QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
 
-    QStringList buffer;
-    auto executeBuffer = [&]() -> Status {
-        const QString sql = buffer.join(QLatin1Char('\n'));
-        buffer.clear();
-        if (sql.trimmed().isEmpty())
-            return Status::ok();
-        return m_database.executeScript(sql);
-    };
-    for (const QString &line : lines) {
-        if (isBatchSeparator(line)) {
-            if (Status s = executeBuffer(); !s)
-                return failure(s.message());
-            ++batchNumber;
-        } else {
-            buffer << line;
-        }
+    Outcome outcome;
+    TransactionGuard guard(m_database);
+    if (!guard)
+        return failure(guard.status().message());
+    auto recorded = DeliveryRecord::contains(m_database, DeliveryRecord::Kind::Script, sha256, name);
+    if (!recorded)
+        return failure(recorded.message());
+    if (*recorded) {
+        outcome.alreadyRun = true;
+        return outcome;
     }
-    if (Status s = executeBuffer(); !s)
+    const QStringList batches = splitBatches(readLines(bytes));
+    for (const QString &batch : batches) {
+        if (!batch.trimmed().isEmpty()) {
+            if (Status s = m_database.executeScript(batch); !s)
+                return failure(s.message());
+            ++outcome.batchesExecuted;
+        }
+        ++batchNumber;
+    }
+    batchNumber = int(batches.size());
+    if (Status s = DeliveryRecord::add(m_database, DeliveryRecord::Kind::Script, name, sha256); !s)
         return failure(s.message());
-    return Status::ok();
+    if (Status s = guard.commit(); !s)
+        return failure(s.message());
+    return outcome;
 }
 
 void StructureScripts::runAll(const QString &folder)
 {
     for (const QString &path : find(folder)) {
         m_dialogs.showStatus(QStringLiteral("Adatbázis változás: ") + QFileInfo(path).fileName());
-        Status s = run(path);
+        auto s = run(path);
         m_dialogs.hideStatus();
         if (!s)
             m_dialogs.showError(s.message());

@@ -9,6 +9,7 @@
 #include <core/ProgressDisplay.h>
 
 #include <QDir>
+#include <QFile>
 
 namespace zorvat::docgen {
 
@@ -57,6 +58,10 @@ Result<QString> DocumentMaker::makeDocument(Report &report)
     m_messages = provider.messages();
     if (!filled)
         return filled.error();
+    if (!provider.readStatus()) {
+        QFile::remove(output);
+        return provider.readStatus().error();
+    }
     if (m_opener)
         m_opener->openDocument(output);
     return output;

@@ -12,6 +12,7 @@ struct DocxPackage::Archive {
     zip_t *zip = nullptr;
     QString path;
     QByteArray data; // the bytes of a package opened from memory; libzip reads them in place
+    mutable qint64 inflated = 0; // bytes read from the package's parts so far
     ~Archive()
     {
         if (zip)
@@ -20,6 +21,14 @@ struct DocxPackage::Archive {
 };
 
 namespace {
+
+// Limits on what a package may inflate to, so that a crafted template (a small zip that
+// inflates to gigabytes) is refused before it exhausts memory: all parts read from one
+// package together, and the inflation ratio of a part beyond its first megabyte (real
+// Word XML compresses about 10:1).
+constexpr qint64 kMaxInflatedTotal = 256LL << 20;
+constexpr qint64 kRatioFreeSize = 1LL << 20;
+constexpr qint64 kMaxRatio = 200;
 
 QString zipErrorText(zip_error_t *error)
 {
@@ -98,8 +107,10 @@ Result<QByteArray> DocxPackage::read(const QString &name, qint64 maxSize) const
     QByteArray content;
     zip_stat_t stat;
     // The stated size is only a hint for the first allocation; reading stops at the limit.
-    if (zip_stat_index(m_archive->zip, zip_uint64_t(index), 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE))
+    const bool statted = zip_stat_index(m_archive->zip, zip_uint64_t(index), 0, &stat) == 0;
+    if (statted && (stat.valid & ZIP_STAT_SIZE))
         content.reserve(qsizetype(std::min<zip_uint64_t>(stat.size, 64u << 20)));
+    const qint64 compressed = statted && (stat.valid & ZIP_STAT_COMP_SIZE) ? qint64(stat.comp_size) : -1;
     char buffer[65536];
     while (true) {
         const zip_int64_t got = zip_fread(file, buffer, sizeof buffer);
@@ -109,13 +120,16 @@ Result<QByteArray> DocxPackage::read(const QString &name, qint64 maxSize) const
         }
         if (got == 0)
             break;
-        if (content.size() + got > maxSize) {
+        const qint64 size = content.size() + got;
+        if (size > maxSize || m_archive->inflated + size > kMaxInflatedTotal
+            || (size > kRatioFreeSize && compressed >= 0 && size > kMaxRatio * std::max<qint64>(compressed, 1))) {
             zip_fclose(file);
             return Error{messages::partTooLarge(name, m_archive->path)};
         }
         content.append(buffer, qsizetype(got));
     }
     zip_fclose(file);
+    m_archive->inflated += content.size();
     return content;
 }
 

@@ -38,7 +38,13 @@ public:
         return m_dataset.open();
     }
     void close() override { m_dataset.close(); }
-    bool next() override { return m_dataset.next(); }
+    bool next() override
+    {
+        const bool moved = m_dataset.next();
+        if (!m_dataset.readStatus() && m_owner.m_readStatus)
+            m_owner.m_readStatus = m_dataset.readStatus();
+        return moved;
+    }
     bool hasRecord() const override { return m_dataset.isOpen() && !m_dataset.eof(); }
     int recordNumber() const override { return hasRecord() ? m_dataset.currentRow() + 1 : 0; }
     std::optional<QString> text(const QString &field) const override

@@ -71,6 +71,9 @@ public:
     void commandTokenFound() override;
     void beforeSave() override;
     bool isCancelRequested() const override;
+    /// The first error that cut reading a row source short: a document filled from part of
+    /// the rows is not the document, and is not kept.
+    const Status &readStatus() const { return m_readStatus; }
 
 protected:
     RecordSource *findSource(const QString &name) override;
@@ -93,6 +96,7 @@ private:
     QHash<QString, std::shared_ptr<DatasetSource>> m_sources; // by upper-case name
     std::unique_ptr<db::Dataset> m_institution;
     bool m_institutionTried = false;
+    Status m_readStatus;
 };
 
 } // namespace zorvat::docgen

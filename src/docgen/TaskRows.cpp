@@ -19,6 +19,8 @@ Result<TaskRows> TaskRows::read(db::Database &database, int institutionId)
     QSqlQuery &q = query.value();
     while (q.next())
         rows.append(TaskRow{q.value(0).toInt(), q.value(1).toInt(), q.value(2).toString(), q.value(3).toString()});
+    if (Status s = db::Database::readEnd(q); !s)
+        return s.error();
     return TaskRows(rows);
 }
 

@@ -288,14 +288,39 @@ Status DataEntryController::post()
 {
     if (!isEditing())
         return Error{QStringLiteral("Nincs mentendő sor.")};
+    const bool allocatesKey = m_declaration.kind == WindowKind::Findings && m_main->state() == db::DatasetState::Insert
+        && m_main->isNull(m_declaration.keyField) && !m_database.inTransaction();
+    if (!allocatesKey)
+        return postOnce();
+    // A new finding: NextID and the insert in one transaction. When another client took the
+    // ID meanwhile, the insert hits the key and the next ID is tried.
+    Status s;
+    for (int attempt = 0; attempt < db::kNextIdAttempts; ++attempt) {
+        m_triedKey = QVariant();
+        s = postInTransaction({}, {});
+        if (s || !isEditing() || m_triedKey.isNull())
+            return s;
+        auto taken = db::idTaken(m_database, m_declaration.updateTable, m_triedKey);
+        if (!taken || !*taken)
+            return s;
+    }
+    return s;
+}
+
+Status DataEntryController::postOnce()
+{
+    if (!isEditing())
+        return Error{QStringLiteral("Nincs mentendő sor.")};
     m_refusedEditor.clear();
     flushPendingEdit();
     m_keyAssigned = false;
     Status s = m_main->post();
     // A NextID key that did not make it into the table (another client took it meanwhile)
     // is taken afresh at the next attempt.
-    if (!s && m_keyAssigned && m_main->state() == db::DatasetState::Insert)
+    if (!s && m_keyAssigned && m_main->state() == db::DatasetState::Insert) {
+        m_triedKey = m_main->value(m_declaration.keyField);
         m_main->setValue(m_declaration.keyField, QVariant());
+    }
     m_keyAssigned = false;
     return s;
 }
@@ -313,12 +338,15 @@ Status DataEntryController::postInTransaction(const std::function<Status()> &bef
 
     Status s;
     {
+        // On SQLite a half-read list holds an old read snapshot, which the transaction would
+        // keep: read such lists out first.
+        db::Dataset::finishPendingReads(m_database);
         db::TransactionGuard guard(m_database);
         if (!guard)
             return guard.status();
         s = before ? before() : Status::ok();
         if (s)
-            s = post();
+            s = postOnce();
         if (s && after)
             s = after();
         if (s)

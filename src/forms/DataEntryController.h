@@ -203,6 +203,7 @@ private:
     void onFieldChanged(const QString &field);
     void giveDefaults();
     Status checkBeforePost();
+    Status postOnce();
     Status repositionAfterPost();
     /// Runs the rule list (editing only, guarded against re-entry) until nothing changes.
     void applyRules();
@@ -230,6 +231,7 @@ private:
     bool m_givingDefaults = false;
     bool m_changedInPass = false;
     bool m_keyAssigned = false;
+    QVariant m_triedKey; // the NextID key of the last failed insert
     bool m_closing = false;
     Status m_editStartStatus;
     QString m_refusedEditor;

@@ -4,6 +4,7 @@
 
 #include <core/PasswordHash.h>
 #include <db/Database.h>
+#include <db/DeliveryRecord.h>
 #include <schemes/p1/P1DemoData.h>
 #include <schemes/p2/P2DemoData.h>
 #include <schemes/p3/P3DemoData.h>
@@ -82,7 +83,42 @@ Status DemoData::write(int institutions, const p1::P1DemoOptions &program1)
         return s;
     if (Status s = p3::P3DemoData(m_database).write(); !s)
         return s;
+    // The mark that the rows are the demo data set, with the users and institutions it
+    // wrote: writing it again over them needs no --force.
+    auto written = ownRowCounts(m_database);
+    if (!written)
+        return written.status();
+    if (Status s = db::DeliveryRecord::removeAll(m_database, db::DeliveryRecord::Kind::Demo); !s)
+        return s;
+    if (Status s = db::DeliveryRecord::add(m_database, db::DeliveryRecord::Kind::Demo, QStringLiteral("demo"), *written); !s)
+        return s;
     return guard.commit();
+}
+
+Result<QString> DemoData::ownRowCounts(db::Database &database)
+{
+    QStringList counts;
+    for (const char *table : {"INTEZM", "FELHASZN"}) {
+        auto rows = database.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(QString::fromLatin1(table)));
+        if (!rows)
+            return rows.error();
+        counts << QStringLiteral("%1=%2").arg(QString::fromLatin1(table)).arg(rows->toLongLong());
+    }
+    return counts.join(QLatin1Char(';'));
+}
+
+Result<bool> DemoData::holdsOtherData(db::Database &database)
+{
+    auto now = ownRowCounts(database);
+    if (!now)
+        return now.error();
+    if (*now == QLatin1String("INTEZM=0;FELHASZN=0"))
+        return false; // an empty database
+    // The demo data set as written (the mark records its counts): nobody added to it.
+    auto demo = db::DeliveryRecord::contains(database, db::DeliveryRecord::Kind::Demo, *now, QStringLiteral("demo"));
+    if (!demo)
+        return demo.error();
+    return !*demo;
 }
 
 Status DemoData::clear()

@@ -35,7 +35,14 @@ public:
     /// how many Program #1 assets they get.
     Status write(int institutions = 20, const p1::P1DemoOptions &program1 = {});
 
+    /// True when the database holds rows that are not the demo data set's: users or
+    /// institutions other than write() left there (counted; edits of the demo rows are not
+    /// told apart).
+    static Result<bool> holdsOtherData(db::Database &database);
+
 private:
+    /// "INTEZM=n;FELHASZN=m": the rows that tell somebody's own data.
+    static Result<QString> ownRowCounts(db::Database &database);
     Status clear();
     Status writeLookups();
     Status writeUsers();

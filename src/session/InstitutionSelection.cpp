@@ -86,6 +86,9 @@ Result<InstitutionSelection> selectInstitution(db::Database &database, const Pro
         s.taskText += s.contractNumber;
         s.flags = contractFlags(szerzsz4, szerzsz2, szerzsz31);
     }
+    // Tasks cut short by a read error would offer the wrong menus.
+    if (Status status = db::Database::readEnd(q); !status)
+        return status.error();
 
     s.openProgram1Volt = s.program1.enabled;
     s.openProgram2 = s.program2.enabled || s.program23.enabled;

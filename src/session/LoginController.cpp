@@ -39,7 +39,7 @@ Status LoginController::open()
         m_users << User{q.value(0).toInt(), q.value(1).toString(), q.value(2).toInt(), q.value(3).toString()};
         m_names << q.value(1).toString();
     }
-    return Status::ok();
+    return db::Database::readEnd(q);
 }
 
 int LoginController::preselectedIndex() const

@@ -37,6 +37,8 @@ Result<QList<QPair<int, QString>>> MasterDataEditor::formChoices() const
         if (filter.isEmpty() || filter.contains(id))
             out << qMakePair(id, rows.value().value(1).toString());
     }
+    if (Status s = db::Database::readEnd(rows.value()); !s)
+        return s.error();
     return out;
 }
 

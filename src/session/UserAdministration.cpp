@@ -41,6 +41,8 @@ Result<QList<QPair<int, QString>>> UserAdministration::firms() const
     QList<QPair<int, QString>> out;
     while (rows.value().next())
         out << qMakePair(rows.value().value(0).toInt(), rows.value().value(1).toString());
+    if (Status s = db::Database::readEnd(rows.value()); !s)
+        return s.error();
     return out;
 }
 

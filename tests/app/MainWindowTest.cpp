@@ -18,6 +18,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
+#include <functional>
+#include <new>
+#include <stdexcept>
 
 using namespace zorvat;
 using namespace zorvat::app;
@@ -116,6 +119,25 @@ TEST_F(MainWindowTest, CommandsWithoutAWindowAreDisabledWithATip)
     window->commands().add(unbuilt, [](const CommandContext &) {});
     window->refreshCommandStates();
     EXPECT_TRUE(statement->isEnabled());
+}
+
+TEST_F(MainWindowTest, ACommandThatFailsUnexpectedlyEndsInAnErrorBoxNotInACrash)
+{
+    const QString command = QStringLiteral("p3.nyilatkozat");
+    struct Case {
+        std::function<void()> raise;
+        const char *message;
+    } cases[] = {
+        {[] { throw std::bad_alloc(); }, "Nincs elég memória a művelethez."},
+        {[] { throw std::runtime_error("elromlott"); }, "Váratlan hiba: elromlott"},
+    };
+    for (const Case &c : cases) {
+        window->commands().add(command, [&](const CommandContext &) { c.raise(); });
+        window->refreshCommandStates();
+        dialogs.errors.clear();
+        window->actionFor(command)->trigger();
+        EXPECT_EQ(dialogs.errors, QStringList{QString::fromUtf8(c.message)});
+    }
 }
 
 TEST_F(MainWindowTest, UserAdministrationIsOfferedToSupervisorsOnly)

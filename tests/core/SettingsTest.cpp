@@ -112,3 +112,63 @@ TEST(IniFileTest, MalformedNumbersFallBackToTheDefault)
 }
 
 } // namespace
+
+namespace {
+
+TEST(SettingsTest, AWindows1250FileKeepsItsPasswordAndCommentsInItsOwnEncoding)
+{
+    test::TempFolder dir;
+    // Written by an older Windows program: "; Szerver beállítása", password "jelszó"+"ő".
+    const QByteArray legacy = "; Szerver be\xE1ll\xEDt\xE1sa\r\n[INIT]\r\nDATABASE=ZRV2011\r\nPASSWORD=jelsz\xF3\xF5\r\n"
+                              "USERNAME=kov\xE1" "cs\r\nINTEZM_ID=4\r\n";
+    dir.write(QStringLiteral("ZRV2011.INI"), legacy);
+    QFile::setPermissions(dir.filePath(QStringLiteral("ZRV2011.INI")),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    Settings settings(dir.filePath(QStringLiteral("ZRV2011.INI")));
+    ASSERT_OK(settings.load());
+    // Readable by its owner only as soon as it was read, not only at exit.
+    EXPECT_EQ(QFileInfo(dir.filePath(QStringLiteral("ZRV2011.INI"))).permissions()
+                  & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
+              QFileDevice::Permissions());
+    EXPECT_EQ(settings.password, QStringLiteral("jelszóő"));
+    EXPECT_EQ(settings.userName, QStringLiteral("kovács"));
+    EXPECT_EQ(settings.intezmId, 4);
+
+    settings.intezmId = 12;
+    settings.userLoginName = QStringLiteral("kovács");
+    ASSERT_OK(settings.saveAtShutdown());
+    const QByteArray written = dir.read(QStringLiteral("ZRV2011.INI"));
+    EXPECT_TRUE(written.startsWith("; Szerver be\xE1ll\xEDt\xE1sa\r\n[INIT]\r\nDATABASE=ZRV2011\r\nPASSWORD=jelsz\xF3\xF5\r\n"))
+        << written.toStdString();
+    EXPECT_TRUE(written.contains("INTEZM_ID=12\r\n"));
+    EXPECT_TRUE(written.contains("USERLOGINNAME=kov\xE1" "cs\r\n"));
+}
+
+TEST(SettingsTest, AValueWithALineBreakIsNotWritten)
+{
+    test::TempFolder dir;
+    Settings settings(dir.filePath(QStringLiteral("ZRV2011.INI")));
+    ASSERT_OK(settings.load());
+    settings.userLoginName = QStringLiteral("x\r\nPASSWORD=betört");
+    settings.intezmId = 5;
+    EXPECT_FALSE(settings.saveAtShutdown().isOk());
+    const QString text = iniText(dir);
+    EXPECT_FALSE(text.contains(QStringLiteral("betört")));
+    EXPECT_TRUE(text.contains(QStringLiteral("INTEZM_ID=5\r\n"))); // the other keys are written
+
+    IniFile ini(dir.filePath(QStringLiteral("ZRV2011.INI")));
+    ASSERT_OK(ini.load());
+    EXPECT_FALSE(ini.writeString(QStringLiteral("INIT"), QStringLiteral("SERVER"), QStringLiteral("a\nb")));
+    EXPECT_FALSE(ini.contains(QStringLiteral("INIT"), QStringLiteral("SERVER")));
+}
+
+TEST(SettingsTest, SslModeIsReadForPostgres)
+{
+    test::TempFolder dir;
+    dir.write(QStringLiteral("ZRV2011.INI"), "[INIT]\r\nDRIVER=POSTGRES\r\nSSLMODE=verify-full\r\n");
+    Settings settings(dir.filePath(QStringLiteral("ZRV2011.INI")));
+    ASSERT_OK(settings.load());
+    EXPECT_EQ(settings.sslMode, QStringLiteral("verify-full"));
+}
+
+} // namespace

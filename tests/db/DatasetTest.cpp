@@ -174,6 +174,29 @@ TEST_P(DatasetTest, OpenReportsMissingParameterAndDatabaseErrors)
 
 // --- Moving ----------------------------------------------------------------------------------
 
+TEST_P(DatasetTest, ARowThatCannotBeReadIsAnErrorNotTheEndOfTheData)
+{
+    // The third row fails to compute (an integer overflow) after two good ones.
+    const QString sql = QStringLiteral("select X, case when X < 3 then X else abs(-9223372036854775807 - 1) end as Y from "
+                                       "(select 1 as X union all select 2 union all select 3 union all select 4) t");
+    Dataset ds(db());
+    ds.setSql(sql);
+    ds.setFetchSize(1);
+    if (const Status opened = ds.open(); opened) {
+        ds.fetchAll();
+        EXPECT_FALSE(ds.readStatus().isOk());
+        EXPECT_LT(ds.rowCount(), 4);
+    }
+    // The same for a plain query read in a loop.
+    auto q = db().query(sql);
+    if (q) {
+        int rows = 0;
+        while (q.value().next())
+            ++rows;
+        EXPECT_FALSE(Database::readEnd(q.value()).isOk()) << rows;
+    }
+}
+
 TEST_P(DatasetTest, MovingSetsBofAndEofTheClassicWay)
 {
     auto ds = tetel();
@@ -465,7 +488,7 @@ TEST_P(DatasetTest, DatabaseErrorKeepsTheInsertAndReportsTheDatabaseText)
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from XT_MEGALL")).toInt(), 3);
 }
 
-TEST_P(DatasetTest, UpdateWritesOnlyTheChangedColumns)
+TEST_P(DatasetTest, AnUpdateOfARowChangedMeanwhileIsRefusedWithTheTypedValuesKept)
 {
     auto id = db().insert(QStringLiteral("INTEZM"), {{QStringLiteral("NEV"), QStringLiteral("Iskola")}, {QStringLiteral("VAROS"), QStringLiteral("Pécs")}, {QStringLiteral("AFAVJOG"), 0}});
     ASSERT_OK(id);
@@ -487,6 +510,23 @@ TEST_P(DatasetTest, UpdateWritesOnlyTheChangedColumns)
     second.setValue(QStringLiteral("VAROS"), QStringLiteral("Győr"));
     second.setValue(QStringLiteral("AFAVJOG"), true);
     ASSERT_OK(first.post());
+
+    // The second save would merge into a row neither client saw: refused, and the record
+    // shows the first client's save with the second one's typed values over it.
+    std::vector<QString> shown;
+    QObject::connect(&second, &Dataset::fieldChanged, [&](const QString &f) { shown.push_back(f); });
+    const Status refused = second.post();
+    ASSERT_FALSE(refused.isOk());
+    EXPECT_TRUE(refused.message().contains(QStringLiteral("másik felhasználó módosította"))) << refused.message().toStdString();
+    EXPECT_EQ(second.state(), DatasetState::Edit);
+    EXPECT_EQ(second.value(QStringLiteral("NEV")).toString(), QStringLiteral("Új név"));
+    EXPECT_EQ(second.value(QStringLiteral("VAROS")).toString(), QStringLiteral("Győr"));
+    EXPECT_EQ(second.value(QStringLiteral("AFAVJOG")), QVariant(true));
+    EXPECT_EQ(shown, std::vector<QString>{QStringLiteral("NEV")});
+    auto stored = db().scalar(QStringLiteral("select VAROS from INTEZM where ID=:ID"), {{QStringLiteral("ID"), *id}});
+    ASSERT_OK(stored);
+    EXPECT_EQ(stored->toString(), QStringLiteral("Pécs"));
+    // Saved again after the user has seen both: written.
     ASSERT_OK(second.post());
 
     ASSERT_OK(first.refresh());

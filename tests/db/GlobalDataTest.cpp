@@ -7,6 +7,7 @@
 #include <db/GlobalData.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 using namespace zorvat;
@@ -76,6 +77,76 @@ TEST_F(GlobalDataStartTest, ADeliveredBackupIsRestoredOnceIntoTheFixedDatabase)
     auto name = global.database().scalar(QStringLiteral("SELECT NEV FROM INTEZM WHERE ID=12"));
     ASSERT_OK(name);
     EXPECT_EQ(name->toString(), QStringLiteral("Mentett"));
+}
+
+TEST_F(GlobalDataStartTest, ARestoredBackupDeliveredAgainDoesNotDiscardLaterWork)
+{
+    deliverBackup();
+    const QByteArray delivered = home.read(QStringLiteral("Zrv2011DB.bck"));
+    {
+        GlobalData global(folder, dialogs, catalog);
+        ASSERT_OK(global.start());
+        ASSERT_OK(global.database().insert(QStringLiteral("INTEZM"), {{QStringLiteral("ID"), 13}, {QStringLiteral("NEV"), QStringLiteral("Aznap felvett")}}));
+    }
+    // The same file again (it could not be deleted, or was copied back).
+    home.write(QStringLiteral("Zrv2011DB.bck"), delivered);
+    GlobalData global(folder, dialogs, catalog);
+    ASSERT_OK(global.start());
+    EXPECT_EQ(dialogs.informations, QStringList{QStringLiteral("Adatbázis frissítés SIKERES!")}); // the first start only
+    EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(QFileInfo::exists(folder.backupFile()));
+    auto n = global.database().scalar(QStringLiteral("SELECT count(*) FROM INTEZM"));
+    ASSERT_OK(n);
+    EXPECT_EQ(n->toInt(), 2);
+}
+
+TEST_F(GlobalDataStartTest, OnlyAProvisioningStartAppliesDeliveredFiles)
+{
+    struct Case {
+        const char *file;
+        QByteArray content;
+    };
+    deliverBackup();
+    const QByteArray backup = home.read(QStringLiteral("Zrv2011DB.bck"));
+    for (const Case &c : {Case{"Zrv2011DB.bck", backup}, Case{"StruChg01.sql", "INSERT INTO CEG (NEV) VALUES ('Szkriptből')\n"}}) {
+        SCOPED_TRACE(c.file);
+        home.write(QString::fromLatin1(c.file), c.content);
+        {
+            GlobalData other(folder, dialogs, catalog, GlobalData::StartMode::UseOnly);
+            const Status refused = other.start();
+            ASSERT_FALSE(refused.isOk());
+            EXPECT_TRUE(refused.message().contains(QStringLiteral("zorvat-cli init"))) << refused.message().toStdString();
+            EXPECT_TRUE(home.exists(QString::fromLatin1(c.file)));
+        }
+        {
+            GlobalData program(folder, dialogs, catalog);
+            ASSERT_OK(program.start());
+            EXPECT_FALSE(home.exists(QString::fromLatin1(c.file)));
+        }
+        // Delivered again but recorded as applied: it no longer waits.
+        home.write(QString::fromLatin1(c.file), c.content);
+        GlobalData other(folder, dialogs, catalog, GlobalData::StartMode::UseOnly);
+        ASSERT_OK(other.start());
+        auto firms = other.database().scalar(QStringLiteral("SELECT count(*) FROM CEG"));
+        ASSERT_OK(firms);
+        EXPECT_EQ(firms->toInt(), QLatin1String(c.file).startsWith(QLatin1String("StruChg")) ? 1 : 0);
+        home.write(QString::fromLatin1(c.file), QByteArray()); // out of the next case's way
+        QFile::remove(home.filePath(QString::fromLatin1(c.file)));
+    }
+    EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST(ConnectionOptionsTest, AnSslModeOutsideLibpqsWordsIsRefusedBeforeConnecting)
+{
+    ConnectionConfig c;
+    c.driver = DatabaseDriver::Postgres;
+    c.host = QStringLiteral("127.0.0.1");
+    c.port = 1;
+    c.sslMode = QStringLiteral("require;host=elsewhere");
+    Database db(c);
+    const Status s = db.open();
+    ASSERT_FALSE(s.isOk());
+    EXPECT_TRUE(s.message().startsWith(QStringLiteral("Hibás SSLMODE"))) << s.message().toStdString();
 }
 
 TEST_F(GlobalDataStartTest, AFailingRestoreKeepsTheBackupAndReportsAtEveryStart)

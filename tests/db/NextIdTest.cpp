@@ -52,6 +52,33 @@ TEST_P(NextIdTest, GapsAreNotReused)
     EXPECT_EQ(*id, 70006);
 }
 
+TEST_P(NextIdTest, AFullBlockIsRefusedInsteadOfTakingTheNextInstitutions)
+{
+    addRow(79998, 7);
+    auto last = nextId(db(), QStringLiteral("XT_MEGALL"), 7);
+    ASSERT_OK(last);
+    EXPECT_EQ(*last, 79999);
+    addRow(79999, 7);
+    auto full = nextId(db(), QStringLiteral("XT_MEGALL"), 7);
+    ASSERT_FALSE(full.isOk());
+    EXPECT_TRUE(full.message().contains(QStringLiteral("nem vehető fel több megállapítás"))) << full.message().toStdString();
+    EXPECT_FALSE(insertWithNextId(db(), QStringLiteral("XT_MEGALL"), 7, {{QStringLiteral("INTEZM_ID"), 7}}).isOk());
+    auto count = db().scalar(QStringLiteral("SELECT count(*) FROM XT_MEGALL WHERE ID >= 80000"));
+    ASSERT_OK(count);
+    EXPECT_EQ(count->toInt(), 0);
+}
+
+TEST_P(NextIdTest, LargeInstitutionIdsDoNotWrapAround)
+{
+    // 214 748 × 10 000 + 1 still fits the 32-bit key; 300 000 × 10 000 would wrap around
+    // into somebody else's block in 32-bit arithmetic: it is refused instead.
+    auto id = insertWithNextId(db(), QStringLiteral("XT_MEGALL"), 214748, {{QStringLiteral("INTEZM_ID"), 214748}});
+    ASSERT_OK(id);
+    EXPECT_EQ(*id, Q_INT64_C(2147480001));
+    auto tooLarge = nextId(db(), QStringLiteral("XT_MEGALL"), 300000);
+    EXPECT_FALSE(tooLarge.isOk());
+}
+
 TEST_P(NextIdTest, UndeclaredTableNamesAreRefused)
 {
     EXPECT_FALSE(nextId(db(), QStringLiteral("XT_MEGALL; DROP TABLE INTEZM"), 7).isOk());
@@ -66,7 +93,7 @@ TEST_P(NextIdTest, InsertWithNextIdSkipsAnIdTakenByAnotherClient)
     ASSERT_OK(other->beginTransaction());
     ASSERT_OK(other->insert(QStringLiteral("XT_MEGALL"), {{QStringLiteral("ID"), 70001}, {QStringLiteral("INTEZM_ID"), 7}}));
 
-    Result<int> mine = Error{};
+    Result<qint64> mine = Error{};
     std::thread client([&] {
         // Connections belong to the thread that opens them.
         auto own = testDb().openAnotherConnection();

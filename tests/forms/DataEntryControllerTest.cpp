@@ -6,6 +6,8 @@
 
 #include <QDate>
 #include <QSignalSpy>
+#include <mutex>
+#include <thread>
 
 using namespace zorvat;
 using namespace zorvat::forms;
@@ -891,6 +893,74 @@ TEST_P(DataEntryControllerTest, AFindingsKeyThatFailedToSaveIsTakenAfreshNextTim
     ASSERT_OK(db().execute(QStringLiteral("update FX_MEGALL set INTEZM_ID=7 where ID=70001")));
     ASSERT_OK(w->post());
     EXPECT_EQ(scalar(QStringLiteral("select BIZSZAM from FX_MEGALL where ID=70002")).toString(), QStringLiteral("enyém"));
+}
+
+TEST_P(DataEntryControllerTest, ARowSavedMeanwhileByAnotherClientIsShownWithTheTypedValuesKept)
+{
+    addRow(QStringLiteral("Eredeti"), 1, {{QStringLiteral("OSSZEG"), 100}});
+    auto other = testDb().openAnotherConnection();
+    test::RecordingDialogs otherDialogs;
+    DataEntryController theirs(sorWindow(), *other, session, otherDialogs);
+    auto mine = window();
+    ASSERT_OK(theirs.open());
+    ASSERT_OK(mine->open());
+    ASSERT_OK(mine->edit());
+    ASSERT_OK(mine->setEditorValue(QStringLiteral("OSSZEG"), 250));
+    // Meanwhile the other inspector renames the row and saves.
+    ASSERT_OK(theirs.edit());
+    ASSERT_OK(theirs.setEditorValue(QStringLiteral("NEV"), QStringLiteral("Átnevezett")));
+    ASSERT_OK(theirs.post());
+
+    const Status refused = mine->post();
+    ASSERT_FALSE(refused.isOk());
+    EXPECT_TRUE(refused.message().contains(QStringLiteral("másik felhasználó módosította"))) << refused.message().toStdString();
+    EXPECT_TRUE(mine->isEditing());
+    EXPECT_EQ(mine->value(QStringLiteral("NEV")).toString(), QStringLiteral("Átnevezett"));
+    EXPECT_EQ(mine->value(QStringLiteral("OSSZEG")).toDouble(), 250);
+    EXPECT_EQ(scalar(QStringLiteral("select OSSZEG from FX_SOR")).toDouble(), 100);
+    ASSERT_OK(mine->post());
+    EXPECT_EQ(scalar(QStringLiteral("select NEV from FX_SOR")).toString(), QStringLiteral("Átnevezett"));
+    EXPECT_EQ(scalar(QStringLiteral("select OSSZEG from FX_SOR")).toDouble(), 250);
+}
+
+TEST_P(DataEntryControllerTest, TwoClientsSavingFindingsOfOneInstitutionAtOnceLoseNone)
+{
+    const DataEntryDeclaration d{
+        .sql = QStringLiteral("select * from FX_MEGALL where INTEZM_ID=:IntID order by ID"),
+        .updateTable = QStringLiteral("FX_MEGALL"),
+        .editors = {textEditor(QStringLiteral("BIZSZAM"), QStringLiteral("Bizonylatszám:"))},
+        .kind = WindowKind::Findings,
+    };
+    constexpr int perClient = 15;
+    std::mutex errorsMutex;
+    QStringList errors;
+    auto client = [&](const QString &who) {
+        // Each client has its own connection, window and session, as on another machine.
+        auto connection = testDb().openAnotherConnection();
+        Session own;
+        own.setInstitution(kInstitution);
+        test::RecordingDialogs ownDialogs;
+        DataEntryController w(d, *connection, own, ownDialogs);
+        Status s = w.open();
+        for (int i = 0; s && i < perClient; ++i) {
+            s = w.append();
+            if (s)
+                s = w.setEditorValue(QStringLiteral("BIZSZAM"), QStringLiteral("%1%2").arg(who).arg(i));
+            if (s)
+                s = w.post();
+        }
+        if (!s) {
+            const std::lock_guard<std::mutex> lock(errorsMutex);
+            errors << s.message();
+        }
+    };
+    std::thread a(client, QStringLiteral("a"));
+    std::thread b(client, QStringLiteral("b"));
+    a.join();
+    b.join();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from FX_MEGALL where INTEZM_ID=7")).toInt(), 2 * perClient);
+    EXPECT_EQ(scalar(QStringLiteral("select max(ID) from FX_MEGALL")).toInt(), kInstitution * 10000 + 2 * perClient);
 }
 
 // --- Windows whose rows come from elsewhere, windows without a navigator -------------------------

@@ -3,6 +3,8 @@
 #include <schemes/p1/S1SzLetsz.h>
 
 #include <QSqlQuery>
+#include <atomic>
+#include <thread>
 
 using namespace zorvat;
 using namespace zorvat::p1;
@@ -68,6 +70,27 @@ TEST_P(S1SzLetszTest, AKindWithoutARowGetsOneAndTheOthersAreKept)
     ASSERT_OK(seedHeadcountTableTwo(db(), kInstitution));
     EXPECT_EQ(rows(kInstitution), (QStringList{QStringLiteral("70001:1601:0/0/0"), QStringLiteral("70002:1602:3/4/5"),
                                                QStringLiteral("70003:1603:0/0/0")}));
+}
+
+TEST_P(S1SzLetszTest, TwoClientsOpeningTheTableAtOnceSeedItOnceWithoutAnError)
+{
+    std::atomic<int> failures{0};
+    auto client = [&] {
+        auto own = testDb().openAnotherConnection();
+        for (int i = 0; i < 10; ++i) {
+            if (i % 2 == 0)
+                (void)own->execute(QStringLiteral("delete from DT_SZLETSZ where INTEZM_ID=7"));
+            if (!seedHeadcountTableTwo(*own, kInstitution))
+                ++failures;
+        }
+    };
+    std::thread a(client);
+    std::thread b(client);
+    a.join();
+    b.join();
+    EXPECT_EQ(failures.load(), 0);
+    ASSERT_OK(seedHeadcountTableTwo(db(), kInstitution));
+    EXPECT_EQ(rows(kInstitution).size(), 3);
 }
 
 // A row is saved only with some headcount.

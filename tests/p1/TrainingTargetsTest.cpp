@@ -2,8 +2,11 @@
 #include "RecordingDialogs.h"
 
 #include <schemes/p1/P1DataModule.h>
+#include <schemes/p1/P1Queries.h>
 
+#include <atomic>
 #include <set>
+#include <thread>
 #include <tuple>
 
 using namespace zorvat;
@@ -46,6 +49,32 @@ protected:
         return out;
     }
 };
+
+TEST_P(TrainingTargetsTest, TwoClientsOpeningTheTargetsAtOnceAddEachTargetOnce)
+{
+    insertInstitution(7);
+    insertTrade(7, QStringLiteral("33 5211 01"), 5, QStringLiteral("Gépi forgácsoló"));
+    insertTrade(7, QStringLiteral("31 5211 09"), 5, QStringLiteral("Hegesztő"));
+    insertTrade(7, QVariant(), 7, QStringLiteral("Informatika"));
+    std::atomic<int> failures{0};
+    auto client = [&] {
+        auto own = testDb().openAnotherConnection();
+        for (int i = 0; i < 10; ++i) {
+            // Each opening of the window starts from no targets at all.
+            if (i % 2 == 0)
+                (void)own->execute(QStringLiteral("delete from DT_KEPZSZAK where INTEZM_ID=7"));
+            if (!syncTrainingTargets(*own, 7))
+                ++failures;
+        }
+    };
+    std::thread a(client);
+    std::thread b(client);
+    a.join();
+    b.join();
+    EXPECT_EQ(failures.load(), 0);
+    ASSERT_OK(syncTrainingTargets(db(), 7));
+    EXPECT_EQ(targets(7).size(), 3u);
+}
 
 TEST_P(TrainingTargetsTest, SynchronisingMirrorsTheTradesAndKeepsEndDates)
 {

@@ -4,6 +4,7 @@
 #include "P1Queries.h"
 
 #include <db/Database.h>
+#include <db/Dataset.h>
 
 #include <QSqlQuery>
 
@@ -212,10 +213,26 @@ Status writeInspectionAmounts(db::Database &database, int institutionId, const I
 
 Result<InspectionFigures> recalcInspectionAmounts(db::Database &database, int institutionId, const ContractFlags &flags)
 {
+    // The figures come from many reads: all of one moment of the database, and written
+    // before anybody else changes the institution (SQLite: the immediate transaction;
+    // PostgreSQL: a repeatable-read transaction that first locks the institution's row).
+    const bool outermost = !database.inTransaction();
+    if (outermost)
+        db::Dataset::finishPendingReads(database);
+    db::TransactionGuard guard(database);
+    if (!guard)
+        return guard.status().error();
+    if (outermost && database.dialect().isPostgres())
+        if (Status s = database.executeRaw(QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ")); !s)
+            return s.error();
+    if (Status s = lockInstitution(database, institutionId); !s)
+        return s.error();
     auto figures = readInspectionFigures(database, institutionId, flags);
     if (!figures)
         return figures;
     if (Status s = writeInspectionAmounts(database, institutionId, *figures); !s)
+        return s.error();
+    if (Status s = guard.commit(); !s)
         return s.error();
     return figures;
 }

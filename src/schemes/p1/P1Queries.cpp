@@ -23,6 +23,8 @@ Result<QList<Code>> readCodesOfGroup(db::Database &database, int group)
     QList<Code> codes;
     while (query.next())
         codes << Code{query.value(0).toInt(), query.value(1).toInt(), query.value(2).toInt(), query.value(3).toString()};
+    if (Status s = db::Database::readEnd(query); !s)
+        return s.error();
     return codes;
 }
 
@@ -119,10 +121,20 @@ Status syncTrainingTargets(db::Database &database, int institutionId)
     db::TransactionGuard guard(database);
     if (!guard)
         return guard.status();
+    // Two clients opening the window at once must not both find a target missing.
+    if (Status s = lockInstitution(database, institutionId); !s)
+        return s;
     for (const QString &sql : statements)
         if (Status s = database.execute(sql, institution(institutionId)); !s)
             return s;
     return guard.commit();
+}
+
+Status lockInstitution(db::Database &database, int institutionId)
+{
+    if (!database.dialect().isPostgres())
+        return Status::ok();
+    return database.execute(QStringLiteral("select ID from INTEZM where ID=:IntId for update"), institution(institutionId));
 }
 
 Status clearTrainingTargetEndDates(db::Database &database, int institutionId)

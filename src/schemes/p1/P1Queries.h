@@ -51,6 +51,12 @@ Result<bool> allTrainingTargetsEnded(db::Database &database, int institutionId);
 /// that has none yet; targets whose trade is gone are deleted. Kept targets keep their
 /// end date. One target per trade, however many table I rows name it.
 Status syncTrainingTargets(db::Database &database, int institutionId);
+/// Inside a transaction: holds the institution's row against other clients' work on the
+/// same institution until the transaction ends, so that insert-if-absent and
+/// read-then-write work of two clients on one institution runs one after the other
+/// (PostgreSQL: the row locked FOR UPDATE; SQLite: the immediate transaction already holds
+/// the database's write lock).
+Status lockInstitution(db::Database &database, int institutionId);
 /// Erases the end dates of every support target of the institution.
 Status clearTrainingTargetEndDates(db::Database &database, int institutionId);
 

@@ -130,6 +130,8 @@ Result<QSet<QString>> existingIds(db::Database &database, const QString &table)
     QSet<QString> ids;
     while (query.next())
         ids.insert(query.value(0).toString());
+    if (Status s = db::Database::readEnd(query); !s)
+        return s.error();
     return ids;
 }
 

@@ -1,5 +1,7 @@
 #include "S1SzLetsz.h"
 
+#include "P1Queries.h"
+
 #include "P1Codes.h"
 
 #include <db/Database.h>
@@ -25,8 +27,14 @@ Editor headcount(const QString &field, const QString &caption)
 Status seedHeadcountTableTwo(db::Database &database, int institutionId)
 {
     // Every kind without a row gets one, so a kind added to the code list later can still
-    // be filled in; a key already taken (a kind renumbered) is not written over.
-    return database.execute(
+    // be filled in; a key already taken (a kind renumbered) is not written over. Two
+    // clients opening the window at once seed one after the other.
+    db::TransactionGuard guard(database);
+    if (!guard)
+        return guard.status();
+    if (Status s = lockInstitution(database, institutionId); !s)
+        return s;
+    if (Status s = database.execute(
         QStringLiteral("insert into DT_SZLETSZ (ID, INTEZM_ID, DT_SZFAJTA_ID, LETSZ1, LETSZ2, LETSZ3) "
                              "select cast(:Base as integer) + K.SORSZAM, :IntId, K.ID, 0, 0, 0 from DT_KODOK K "
                              "where K.CSOPORT=:Csoport "
@@ -35,6 +43,9 @@ Status seedHeadcountTableTwo(db::Database &database, int institutionId)
               {{QStringLiteral("Base"), qint64(institutionId) * 10000},
                {QStringLiteral("IntId"), institutionId},
                {QStringLiteral("Csoport"), int(CodeGroup::TrainingContractKind)}});
+        !s)
+        return s;
+    return guard.commit();
 }
 
 DataEntryDeclaration declareS1SzLetsz()
