@@ -35,6 +35,7 @@ Status Settings::load()
     database = ini.readString(kSection, QStringLiteral("DATABASE"), QString::fromLatin1(defaultDatabase));
     authentication = ini.readString(kSection, QStringLiteral("AUTHENTICATION"), QStringLiteral("WINDOWS"));
     driverName = ini.readString(kSection, QStringLiteral("DRIVER"), QStringLiteral("SQLITE"));
+    service = ServiceSettings::read(ini, kSection);
     return Status::ok();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Result.h"
+#include "ServiceSettings.h"
 
 #include <QString>
 
@@ -34,6 +35,8 @@ public:
     QString password;
     QString authentication = QStringLiteral("WINDOWS");
     QString driverName = QStringLiteral("SQLITE");
+    /// FTP upload of backups and the expert register (read only, never written back).
+    ServiceSettings service;
 
     /// AUTHENTICATION beginning with "W" (any case): the operating-system user's own login.
     bool usesOperatingSystemAuthentication() const;
