@@ -21,7 +21,8 @@ UploadDbWindow::UploadDbWindow(service::BackupUploadController &controller, QWid
     layout->setContentsMargins(16, 16, 16, 12);
     m_lbStatus = new QLabel(this);
     m_lbStatus->setObjectName(QStringLiteral("lbStatus"));
-    m_lbStatus->setMinimumWidth(460);
+    // Wide enough for the caption in the title bar (its font is usually bolder).
+    m_lbStatus->setMinimumWidth(fontMetrics().horizontalAdvance(windowTitle()) * 6 / 5 + 80);
     m_lbStatus->setMinimumHeight(m_lbStatus->fontMetrics().height() * 2);
     layout->addWidget(m_lbStatus);
 

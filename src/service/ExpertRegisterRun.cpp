@@ -58,8 +58,8 @@ void ExpertRegisterRun::showOutcome(const Result<ExpertRegisterSummary> &outcome
 {
     if (!outcome)
         dialogs.showError(outcome.message());
-    else if (outcome->isClean())
-        dialogs.showInformation(outcome->text());
+    else if (outcome->failures.isEmpty() && !outcome->stoppedAt)
+        dialogs.showInformation(outcome->text()); // also after "Megszakít": the user chose it
     else
         dialogs.showError(outcome->text());
 }

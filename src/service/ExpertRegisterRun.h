@@ -30,7 +30,8 @@ public:
     /// The outcome, once finished() came.
     const std::optional<Result<ExpertRegisterSummary>> &outcome() const { return m_outcome; }
 
-    /// The one message at the end: an information when all went through, else an error box.
+    /// The one message at the end: an error box when a request stopped the run or a row
+    /// failed, else an information.
     static void showOutcome(const Result<ExpertRegisterSummary> &outcome, UserDialogs &dialogs);
 
 signals:

@@ -268,10 +268,10 @@ TEST_P(ExpertRegisterDownloadTest, TheWindowRunStopsOnCancelAndSumsUp)
     EXPECT_EQ(ids(), (QList<int>{900, 901}));
     test::RecordingDialogs dialogs;
     ExpertRegisterRun::showOutcome(*r.outcome(), dialogs);
-    EXPECT_TRUE(dialogs.informations.isEmpty());
-    ASSERT_EQ(dialogs.errors.size(), 1);
-    EXPECT_TRUE(dialogs.errors.first().startsWith(QStringLiteral("Szakértői névjegyzék (900–950): 2 új szakértő")))
-        << dialogs.errors.first().toStdString();
+    EXPECT_TRUE(dialogs.errors.isEmpty());
+    ASSERT_EQ(dialogs.informations.size(), 1);
+    EXPECT_TRUE(dialogs.informations.first().startsWith(QStringLiteral("Szakértői névjegyzék (900–950): 2 új szakértő")))
+        << dialogs.informations.first().toStdString();
 }
 
 ZORVAT_INSTANTIATE_ENGINES(ExpertRegisterDownloadTest);

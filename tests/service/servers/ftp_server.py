@@ -7,6 +7,7 @@ so it is not on the command line. Every command but the password is appended to 
 log file as "COMMAND ARGUMENT -> CODE".
 
   ftp_server.py --root DIR --user NAME --log FILE [--tls CERT_OUT] [--read-limit BYTES_PER_S]
+                [--receive-buffer BYTES]
 """
 import argparse
 import logging
@@ -47,6 +48,8 @@ def main():
     p.add_argument("--log", required=True)
     p.add_argument("--tls", help="write a self-signed certificate here and require TLS")
     p.add_argument("--read-limit", type=int, default=0, help="upload speed limit, bytes/s")
+    p.add_argument("--receive-buffer", type=int, default=0,
+                   help="receive buffer of data connections, bytes (a small one makes the sender wait as on a slow line)")
     a = p.parse_args()
 
     logging.basicConfig(level=logging.ERROR, stream=sys.stderr)
@@ -80,6 +83,17 @@ def main():
         dtp = type("Dtp", (ThrottledDTPHandler,), {})
         dtp.read_limit = a.read_limit
         Handler.dtp_handler = dtp
+
+    if a.receive_buffer > 0:
+        import socket
+        from pyftpdlib.handlers import PassiveDTP
+
+        class SmallBufferPassiveDTP(PassiveDTP):
+            def __init__(self, *args, **kwargs):
+                super().__init__(*args, **kwargs)
+                self.socket.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, a.receive_buffer)
+
+        Handler.passive_dtp = SmallBufferPassiveDTP
 
     server = FTPServer(("127.0.0.1", 0), Handler)
     print(server.socket.getsockname()[1], flush=True)
