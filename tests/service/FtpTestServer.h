@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QUuid>
 
 #include <memory>
 
@@ -22,7 +23,9 @@ struct FtpTestServerOptions {
 class FtpTestServer {
 public:
     static inline const QString user = QStringLiteral("zorvat");
-    static inline const QString password = QStringLiteral("Titkos-jelszó-42");
+    /// Made for the run (with a letter outside ASCII), handed to the server through its environment.
+    static inline const QString password =
+        QStringLiteral("jelszó-") + QUuid::createUuid().toString(QUuid::Id128).left(16);
 
     using Options = FtpTestServerOptions;
 
