@@ -2,6 +2,7 @@
 
 #include "DocumentCommand.h"
 #include "FillCommand.h"
+#include "ServiceCommands.h"
 
 #include <core/UserDialogs.h>
 #include <core/Version.h>
@@ -239,6 +240,11 @@ QString usageText()
         "                                 sablon kitöltése JSON adatokból (sablonok kipróbálásához)\n"
         "  document NÉV --institution ID [--tag N] [--user LOGIN]\n"
         "                                 egy dokumentum elkészítése (Osszegzes) a Doc mappába\n"
+        "  backup [--upload]              adatbázis mentés a Save mappába (ZIP); --upload: feltöltés\n"
+        "                                 az ftp szerverre (FTPHOST, FTPUSER, FTPPASSWORD)\n"
+        "  expert-register [--from N --to M]\n"
+        "                                 az országos közoktatási szakértői névjegyzék letöltése\n"
+        "                                 (50001-60000) az OKOKTSZNJ táblába (NEVJEGYZEKSZERVER)\n"
         "\n"
         "A program mappája: --home MAPPA, vagy a ZORVAT_HOME környezeti változó, különben a program mappája.\n");
 }
@@ -274,6 +280,10 @@ static int runCommand(const QString &command, const QStringList &arguments, cons
         return runFillCommand(arguments);
     if (command == QLatin1String("document"))
         return runDocumentCommand(arguments, folder);
+    if (command == QLatin1String("backup"))
+        return runBackupCommand(arguments, folder);
+    if (command == QLatin1String("expert-register"))
+        return runExpertRegisterCommand(arguments, folder);
     return fail(QStringLiteral("Ismeretlen parancs: %1\n\n%2").arg(command, usageText()));
 }
 

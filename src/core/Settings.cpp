@@ -36,6 +36,7 @@ Status Settings::load()
     authentication = ini.readString(kSection, QStringLiteral("AUTHENTICATION"), QStringLiteral("WINDOWS"));
     driverName = ini.readString(kSection, QStringLiteral("DRIVER"), QStringLiteral("SQLITE"));
     sslMode = ini.readString(kSection, QStringLiteral("SSLMODE"));
+    service = ServiceSettings::read(ini, kSection);
     return Status::ok();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Result.h"
+#include "ServiceSettings.h"
 
 #include <QString>
 
@@ -36,6 +37,8 @@ public:
     QString driverName = QStringLiteral("SQLITE");
     /// PostgreSQL: libpq's sslmode; empty leaves libpq's default ("prefer").
     QString sslMode;
+    /// FTP upload of backups and the expert register (read only, never written back).
+    ServiceSettings service;
 
     /// AUTHENTICATION beginning with "W" (any case): the operating-system user's own login.
     bool usesOperatingSystemAuthentication() const;

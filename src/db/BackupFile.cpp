@@ -5,6 +5,7 @@
 #include "DeliveryRecord.h"
 #include "ProvisioningLock.h"
 #include "SchemaManager.h"
+#include "SqliteFunctions.h"
 
 #include <QDir>
 #include <QFile>
@@ -157,18 +158,34 @@ Status BackupFile::write(Database &source, const SchemaCatalog &catalog, const Q
     const QString temporary = path + QStringLiteral(".part");
     removeSqliteFiles(temporary);
     Status result;
-    {
-        Database target(sqliteConfig(temporary));
-        result = target.open();
-        if (result)
-            result = target.executeRaw(QStringLiteral("PRAGMA journal_mode=DELETE"));
-        if (result)
-            result = SchemaManager(target, catalog).upgrade();
+    if (source.dialect().isSqlite()) {
+        // SQLite's online backup copies the whole file as one moment; the copy has the
+        // tables and ZRV_SCHEMA of the program, so it is itself a backup file.
+        if (progress)
+            progress(QString());
+        QSqlDatabase connection = source.connection();
+        result = backupSqliteDatabase(connection, temporary);
+    } else {
+        // PostgreSQL: every table is read in one snapshot, so rows that other clients
+        // commit meanwhile are in the backup all together or not at all.
+        const bool ownSnapshot = !source.inTransaction();
+        if (ownSnapshot)
+            result = source.executeRaw(QStringLiteral("START TRANSACTION ISOLATION LEVEL REPEATABLE READ, READ ONLY"));
         if (result) {
-            DatabaseCopier copier(source, target, catalog);
-            copier.setProgress(progress);
-            result = copier.copyAll();
+            Database target(sqliteConfig(temporary));
+            result = target.open();
+            if (result)
+                result = target.executeRaw(QStringLiteral("PRAGMA journal_mode=DELETE"));
+            if (result)
+                result = SchemaManager(target, catalog).upgrade();
+            if (result) {
+                DatabaseCopier copier(source, target, catalog);
+                copier.setProgress(progress);
+                result = copier.copyAll();
+            }
         }
+        if (ownSnapshot)
+            (void)source.executeRaw(QStringLiteral("ROLLBACK"));
     }
     if (!result) {
         removeSqliteFiles(temporary);

@@ -18,7 +18,11 @@ class Database;
 /// (a layout this program does not know) is refused.
 class BackupFile {
 public:
-    /// Writes a backup of the database into a new file (an existing file is replaced).
+    /// Writes a backup of the database into a new file (an existing file is replaced),
+    /// as one consistent moment while other clients keep working: SQLite through its
+    /// online backup, PostgreSQL by reading every table in one REPEATABLE READ, READ ONLY
+    /// transaction (unless the source is already inside a transaction of its own).
+    /// Best run on a connection of its own.
     static Status write(Database &source, const SchemaCatalog &catalog, const QString &path,
                         const std::function<void(const QString &)> &progress = {});
 

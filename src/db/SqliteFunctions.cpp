@@ -4,6 +4,7 @@
 
 #include <QCollator>
 #include <QDateTime>
+#include <QFile>
 #include <QSqlDriver>
 #include <QVariant>
 
@@ -137,6 +138,38 @@ Status executeSqliteScript(QSqlDatabase &database, const QString &sql)
         sqlite3_free(message);
         return Error{error};
     }
+    return Status::ok();
+}
+
+Status backupSqliteDatabase(QSqlDatabase &source, const QString &targetFile)
+{
+    sqlite3 *from = sqliteHandle(source);
+    if (!from)
+        return Error{QStringLiteral("Az SQLite kapcsolat nincs megnyitva.")};
+    sqlite3 *to = nullptr;
+    int rc = sqlite3_open_v2(QFile::encodeName(targetFile).constData(), &to,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    QString error;
+    if (rc == SQLITE_OK) {
+        // One step copies every page under one read transaction of the source: a
+        // consistent moment, while other connections go on writing (WAL).
+        if (sqlite3_backup *backup = sqlite3_backup_init(to, "main", from, "main")) {
+            rc = sqlite3_backup_step(backup, -1);
+            const int finished = sqlite3_backup_finish(backup);
+            if (rc == SQLITE_DONE)
+                rc = finished;
+        } else {
+            rc = sqlite3_errcode(to);
+        }
+    }
+    // The copy carries the source's WAL flag; a backup is one self-contained file.
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(to, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        error = QString::fromUtf8(to ? sqlite3_errmsg(to) : sqlite3_errstr(rc));
+    sqlite3_close_v2(to);
+    if (!error.isEmpty())
+        return Error{error};
     return Status::ok();
 }
 

@@ -26,3 +26,11 @@ Status makeSqliteDefensive(QSqlDatabase &database);
 Status executeSqliteScript(QSqlDatabase &database, const QString &sql);
 
 } // namespace zorvat::db
+
+namespace zorvat::db {
+
+/// Copies an open SQLite database into a new file through SQLite's online backup, as one
+/// consistent moment; the copy uses a rollback journal, so it is one self-contained file.
+Status backupSqliteDatabase(QSqlDatabase &source, const QString &targetFile);
+
+} // namespace zorvat::db

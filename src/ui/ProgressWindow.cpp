@@ -82,6 +82,22 @@ void ProgressWindow::showProgress()
     QCoreApplication::processEvents();
 }
 
+void ProgressWindow::showCounting(const QString &caption, int maximum)
+{
+    showProgress();
+    setWindowTitle(caption);
+    m_bar->setRange(0, std::max(maximum, 1));
+    m_bar->setValue(0);
+    QCoreApplication::processEvents();
+}
+
+void ProgressWindow::setCount(int done, int maximum)
+{
+    if (m_bar->maximum() != std::max(maximum, 1))
+        m_bar->setMaximum(std::max(maximum, 1));
+    m_bar->setValue(std::min(done, m_bar->maximum()));
+}
+
 void ProgressWindow::stepProgress()
 {
     m_steps.step();

@@ -31,6 +31,11 @@ public:
     void hideProgress() override;
     bool isCancelRequested() const override { return m_cancelRequested; }
 
+    /// For work whose size is known (a count of items rather than template tokens): shows
+    /// the window with its own caption and a bar of `maximum` items; setCount() advances it.
+    void showCounting(const QString &caption, int maximum);
+    void setCount(int done, int maximum);
+
     QProgressBar *progressBar() const { return m_bar; }
     QLabel *timeLabel() const { return m_timeLabel; }
     QPushButton *cancelButton() const { return m_cancelButton; }

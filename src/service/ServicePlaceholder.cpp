@@ -1,3 +1,0 @@
-// Backup, archive and upload live in this library.
-namespace zorvat::service {
-}
