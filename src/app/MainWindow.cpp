@@ -251,7 +251,8 @@ void MainWindow::reselectLastInstitution()
     Session &session = m_global.session();
     if (session.institutionId < 0)
         return;
-    auto selection = session::reselectInstitution(m_global.database(), m_global.folder(), session.institutionId);
+    auto selection = session::reselectInstitution(m_global.database(), m_global.folder(), session.institutionId,
+                                                  session.formerSchemes);
     if (!selection || selection->institutionId < 0) {
         session.institutionId = -1;
         applySelection(session::InstitutionSelection::none());
@@ -276,7 +277,8 @@ void MainWindow::selectInstitution(int institutionId, const QString &name)
         module->closeIntezm();
         module->closeForInstitution();
     }
-    auto selection = session::selectInstitution(m_global.database(), m_global.folder(), institutionId, institutionName);
+    auto selection = session::selectInstitution(m_global.database(), m_global.folder(), institutionId, institutionName,
+                                                session.formerSchemes);
     if (!selection) {
         m_global.dialogs().showError(selection.message());
         return;

@@ -178,8 +178,13 @@ bool DataEntryController::requestClose()
     if (!closeRequested())
         return false;
     // Closing never saves and never asks about an unsaved edit.
-    if (isEditing())
+    if (isEditing()) {
+        if (Status s = beforeCancel(); !s) {
+            m_dialogs.showError(s.message());
+            return false;
+        }
         m_main->cancel();
+    }
     if (!canClose())
         return false;
     m_closing = true;
@@ -345,6 +350,11 @@ Status DataEntryController::postInTransaction(const std::function<Status()> &bef
 
 void DataEntryController::cancel()
 {
+    if (isEditing())
+        if (Status s = beforeCancel(); !s) {
+            m_dialogs.showError(s.message());
+            return;
+        }
     m_main->cancel();
 }
 
@@ -808,6 +818,11 @@ Status DataEntryController::beforeDelete()
 Status DataEntryController::afterDelete()
 {
     return m_declaration.hooks.afterDelete ? m_declaration.hooks.afterDelete(*this) : Status::ok();
+}
+
+Status DataEntryController::beforeCancel()
+{
+    return m_declaration.hooks.beforeCancel ? m_declaration.hooks.beforeCancel(*this) : Status::ok();
 }
 
 bool DataEntryController::closeRequested()

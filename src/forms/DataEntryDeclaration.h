@@ -241,6 +241,9 @@ struct DataEntryHooks {
     /// Before the delete question; an error refuses the delete.
     std::function<Status(DataEntryController &)> beforeDelete;
     std::function<Status(DataEntryController &)> afterDelete;
+    /// Before an edit is discarded (Cancel, or closing the window); an error is shown and
+    /// the edit goes on (a line whose findings were already stored must be saved).
+    std::function<Status(DataEntryController &)> beforeCancel;
     /// When the window is about to close, after an unsaved edit was discarded; may ask
     /// through the dialogs. False keeps the window open.
     std::function<bool(DataEntryController &)> canClose;
