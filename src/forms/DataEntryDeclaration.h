@@ -300,6 +300,8 @@ struct DataEntryDeclaration {
     QList<Action> actions;
     QList<CalculatedField> calculatedFields;
     std::function<GridRowStyle(const db::DatasetRow &)> rowStyle;
+    /// The action a double-click on a grid row runs (the row is current by then); none when empty.
+    QString doubleClickAction;
     /// Field types neither the catalogue nor the result tells (a sub-select's date).
     QHash<QString, db::FieldType> fieldTypes;
     /// Further parameters of every query (set by the parent window).

@@ -147,6 +147,11 @@ void DataEntryWindow::buildGrid(QVBoxLayout *layout)
     }
     m_grid = new DataGrid(this);
     m_grid->setDatasetModel(model);
+    if (const QString action = m_controller.declaration().doubleClickAction; !action.isEmpty())
+        connect(m_grid, &QAbstractItemView::doubleClicked, this, [this, action] {
+            if (Status s = m_controller.trigger(action); !s)
+                showFailure(s.message());
+        });
     if (!m_controller.declaration().searchField.isEmpty())
         m_grid->setSearchHandler([this](const QString &text) { return m_controller.search(text); });
     layout->addWidget(m_grid, 1);
