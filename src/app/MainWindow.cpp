@@ -200,6 +200,7 @@ void MainWindow::registerSharedCommands()
     registerP1StatementCommands(m_commands, m_environment);
     registerP1AssetCommands(m_commands, m_environment);
     registerP1HeadcountCommands(m_commands, m_environment);
+    registerP1VoltCommands(m_commands, m_environment);
     registerReportCommands(m_commands, m_global);
 }
 

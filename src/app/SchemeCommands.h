@@ -20,5 +20,6 @@ struct CommandEnvironment {
 void registerP1StatementCommands(CommandRegistry &registry, CommandEnvironment &environment);
 void registerP1AssetCommands(CommandRegistry &registry, CommandEnvironment &environment);
 void registerP1HeadcountCommands(CommandRegistry &registry, CommandEnvironment &environment);
+void registerP1VoltCommands(CommandRegistry &registry, CommandEnvironment &environment);
 
 } // namespace zorvat::app

@@ -5,6 +5,7 @@
 #include <db/GlobalData.h>
 #include <program/ProgramCatalog.h>
 #include <schemes/p1/P1DataModule.h>
+#include <schemes/p1volt/P1VoltDataModule.h>
 #include <ui/MessageBoxDialogs.h>
 
 #include <QApplication>
@@ -29,7 +30,7 @@ int main(int argc, char **argv)
 
     // The per-scheme data modules: created after the global one, destroyed before it.
     zorvat::app::SchemeModules modules;
-    modules.program1Volt = std::make_unique<zorvat::db::SchemeDataModule>(global->database(), dialogs);
+    modules.program1Volt = std::make_unique<zorvat::p1volt::P1VoltDataModule>(global->database(), dialogs);
     modules.program2 = std::make_unique<zorvat::db::SchemeDataModule>(global->database(), dialogs);
     modules.program3 = std::make_unique<zorvat::db::SchemeDataModule>(global->database(), dialogs);
     modules.program1 = std::make_unique<zorvat::p1::P1DataModule>(global->database(), dialogs);
