@@ -202,17 +202,15 @@ Status SEBev::readInputs()
                        });
         !s)
         return s;
-    if (Status s = one(QStringLiteral("select (select coalesce(sum(ELSZOSSZEG), 0) from V_DELSZLETSZAM0 where INTEZM_ID=:IntID) + "
-                                      "(select coalesce(sum(ELSZOSSZEG), 0) from V_DELSZLETSZAM1 where INTEZM_ID=:IntID) + "
-                                      "(select coalesce(sum(ELSZOSSZEG), 0) from V_DELSZLETSZAM2 where INTEZM_ID=:IntID)"),
-                       [&](QSqlQuery &r) { in.accounted = qint64(r.value(0).toDouble()); });
-        !s)
-        return s;
-    if (Status s = one(QStringLiteral("select coalesce(sum(V.TENYEZO3), 0) from (select DOLGOZO_ID, TENYEZO3 from V_DELSZLETSZAM0 "
-                                      "where INTEZM_ID=:IntID union all select DOLGOZO_ID, TENYEZO3 from V_DELSZLETSZAM1 where "
-                                      "INTEZM_ID=:IntID union all select DOLGOZO_ID, TENYEZO3 from V_DELSZLETSZAM2 where "
-                                      "INTEZM_ID=:IntID) V join DOLGOZO D on D.ID=V.DOLGOZO_ID where D.DOLGMINOS_ID=1"),
-                       [&](QSqlQuery &r) { in.factorDays = r.value(0).toDouble(); });
+    // O and GYN: the three period views hold one row per instructor each, so their sums
+    // are those of the instructor rows of V_DELSZLETSZAM (read once).
+    if (Status s = one(QStringLiteral("select coalesce(sum(V.ELSZOSSZEG), 0), coalesce(sum(case when D.DOLGMINOS_ID=1 then "
+                                      "V.TENYEZO30+V.TENYEZO31+V.TENYEZO32 else 0 end), 0) from V_DELSZLETSZAM V join DOLGOZO D "
+                                      "on D.ID=V.DOLGOZO_ID where V.INTEZM_ID=:IntID"),
+                       [&](QSqlQuery &r) {
+                           in.accounted = qint64(r.value(0).toDouble());
+                           in.factorDays = r.value(1).toDouble();
+                       });
         !s)
         return s;
     m_state->rowAverages.clear();
