@@ -72,6 +72,9 @@ struct Editor {
     int maxLength = 0;
     /// A heading shown above the editor, for a group of editors under one question.
     QString heading;
+    /// Numeric: the display pattern taken from the current record whenever it is shown (the
+    /// unit of the current line, say: ",0 eFt;-,0 eFt"); it takes the place of `format`.
+    std::function<QString(const db::DatasetRow &)> pattern;
 
     QString controlName() const { return name.isEmpty() ? field : name; }
 

@@ -313,6 +313,8 @@ FieldEditor *DataEntryWindow::createEditor(const forms::Editor &e)
         break;
     case EditorKind::Numeric: {
         auto *number = new NumericFieldEditor(e.format);
+        if (e.pattern)
+            number->setPatternSource([this, pattern = e.pattern] { return pattern(m_controller.dataset().record()); });
         number->setMaximumWidth(number->fontMetrics().horizontalAdvance(QStringLiteral("999 999 999 eFt")) + 24);
         editor = number;
         break;

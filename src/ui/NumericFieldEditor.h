@@ -4,6 +4,7 @@
 
 #include <core/Formats.h>
 
+#include <functional>
 #include <optional>
 
 namespace zorvat::ui {
@@ -15,12 +16,15 @@ class NumericFieldEditor : public TextFieldEditor {
 
 public:
     explicit NumericFieldEditor(std::optional<formats::DisplayFormat> format, QWidget *parent = nullptr);
+    /// A pattern asked for whenever a value is shown; it takes the place of the format.
+    void setPatternSource(std::function<QString()> pattern) { m_pattern = std::move(pattern); }
 
 protected:
     QString textOf(const QVariant &value) const override;
 
 private:
     std::optional<formats::DisplayFormat> m_format;
+    std::function<QString()> m_pattern;
 };
 
 } // namespace zorvat::ui

@@ -102,6 +102,8 @@ TEST_P(SEBevTest, PostRecalculatesAndStaysOnTheLine)
     EXPECT_EQ(w->displayFormat(), QStringLiteral(",0 eFt;-,0 eFt"));
     goTo(*w, 54);
     EXPECT_EQ(w->displayFormat(), QString::fromUtf8(",0 fő;-,0 fő"));
+    // The amount editors show the current line's unit.
+    EXPECT_EQ(w->editor(QStringLiteral("HELLELFOG"))->pattern(w->dataset().record()), QString::fromUtf8(",0 fő;-,0 fő"));
 }
 
 TEST_P(SEBevTest, MaximaAreComputedOnOpenAndAfterEachPost)
@@ -188,7 +190,13 @@ TEST_P(SEBevTest, TheFindingsCaptionNamesTheLineAndItsMaximum)
     auto w = openWindow();
     goTo(*w, 5);
     ASSERT_OK(w->edit());
+    QString findingsPattern;
+    opener.whileOpen = [&findingsPattern](forms::DataEntryController &f) {
+        findingsPattern = f.editor(QStringLiteral("KIFOGOSSZEG"))->pattern(f.dataset().record());
+    };
     ASSERT_OK(w->trigger(SEBev::findingsButton));
+    // The findings show their amounts in the line's unit.
+    EXPECT_EQ(findingsPattern, QStringLiteral(",0 eFt;-,0 eFt"));
     EXPECT_EQ(opener.shown.value(0), QString::fromUtf8("5.1.a.aa.: Kapcsolódó megállapítás részletezése (Max. érték: 131 eFt)"));
     // Nothing changed: the edit may be cancelled.
     w->cancel();

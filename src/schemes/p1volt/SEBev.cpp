@@ -55,21 +55,18 @@ Action button(const QString &name, const QString &caption, Condition enabled, F 
     return a;
 }
 
-Editor amount(const QString &field, const QString &caption)
+// ",0 *;-,0 *" with every "*" the line's unit.
+QString linePattern(const QString &unit)
 {
-    return numericEditor(field, caption, DisplayFormat::Whole, NumericRange{-999999999999.0, 999999999999.0});
+    return QStringLiteral(",0 *;-,0 *").replace(QLatin1Char('*'), unit.trimmed());
 }
 
-// The unit of a line as one of the program's display formats.
-DisplayFormat formatOfUnit(const QString &unit)
+// The amounts show the unit of the current line.
+Editor amount(const QString &field, const QString &caption)
 {
-    if (unit == QLatin1String("eFt"))
-        return DisplayFormat::ThousandForint;
-    if (unit == QLatin1String("Ft"))
-        return DisplayFormat::Forint;
-    if (unit == QString::fromUtf8("fő"))
-        return DisplayFormat::Persons;
-    return DisplayFormat::Whole;
+    Editor e = numericEditor(field, caption, DisplayFormat::Whole, NumericRange{-999999999999.0, 999999999999.0});
+    e.pattern = [](const db::DatasetRow &r) { return linePattern(r.value(QStringLiteral("DSPFORMAT")).toString()); };
+    return e;
 }
 
 } // namespace
@@ -167,8 +164,7 @@ std::optional<double> SEBev::maximumOf(int line) const
 
 QString SEBev::displayFormat() const
 {
-    const QString unit = value(QStringLiteral("DSPFORMAT")).toString().trimmed();
-    return QStringLiteral(",0 *;-,0 *").replace(QLatin1Char('*'), unit);
+    return linePattern(value(QStringLiteral("DSPFORMAT")).toString());
 }
 
 Status SEBev::readInputs()
@@ -356,8 +352,7 @@ Status SEBev::openFindings()
         caption = value(QStringLiteral("CIMKE")).toString() + QStringLiteral(": ") + caption + QString::fromUtf8(" (Max. érték: ")
             + formats::formatFloat(*max, positive) + QLatin1Char(')');
     }
-    DataEntryController findings(declareSMegallap(line, caption, formatOfUnit(value(QStringLiteral("DSPFORMAT")).toString().trimmed())),
-                                 database(), session(), dialogs());
+    DataEntryController findings(declareSMegallap(line, caption, displayFormat()), database(), session(), dialogs());
     m_opener.showModal(findings);
     findings.close();
     double hell = 0;

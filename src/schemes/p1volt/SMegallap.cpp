@@ -31,8 +31,14 @@ DependentRule enable(const QStringList &controls, Condition when)
 
 } // namespace
 
-DataEntryDeclaration declareSMegallap(int line, const QString &caption, formats::DisplayFormat amountFormat)
+DataEntryDeclaration declareSMegallap(int line, const QString &caption, const QString &amountPattern)
 {
+    const QString pattern = amountPattern.isEmpty() ? QStringLiteral(",0 Ft;-,0") : amountPattern;
+    const auto amount = [&pattern](const QString &field, const QString &editorCaption) {
+        Editor e = numericEditor(field, editorCaption, formats::DisplayFormat::Forint, anyAmount);
+        e.pattern = [pattern](const db::DatasetRow &) { return pattern; };
+        return e;
+    };
     const Condition noDocument = isTrue(kFeljegyzes) || isTrue(kGepi);
     return DataEntryDeclaration{
         .caption = caption.isEmpty() ? findingsCaption : caption,
@@ -46,8 +52,8 @@ DataEntryDeclaration declareSMegallap(int line, const QString &caption, formats:
                     {kKifog, QStringLiteral("Kifogásolt"), formats::DisplayFormat::Whole}},
         .editors = {lookupEditor(QStringLiteral("MEGALLAPMOD_ID"), QStringLiteral("Ok:"), QStringLiteral("tblMEGALLAPMOD")),
                     textEditor(kBizszam, QStringLiteral("Bizonylat:")),
-                    numericEditor(kBizosszeg, QStringLiteral("Érték:"), amountFormat, anyAmount),
-                    numericEditor(kKifog, QStringLiteral("Ebből kifogásolt:"), amountFormat, anyAmount),
+                    amount(kBizosszeg, QStringLiteral("Érték:")),
+                    amount(kKifog, QStringLiteral("Ebből kifogásolt:")),
                     memoEditor(QStringLiteral("ELTERESOKA"), QStringLiteral("Indoklás:")),
                     checkEditor(kFeljegyzes, QStringLiteral("Feljegyzés?"))},
         .lookups = {LookupSource{.name = QStringLiteral("tblMEGALLAPMOD"), .sql = QStringLiteral("select * from MEGALLAPMOD order by ID")}},

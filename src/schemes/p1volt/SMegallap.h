@@ -16,8 +16,9 @@ namespace zorvat::p1volt {
 ///
 /// The query parameter EbevszovID is the line; caption and amount format come from the
 /// declaration window (its line's label and maximum, its unit).
-forms::DataEntryDeclaration declareSMegallap(int line, const QString &caption = {},
-                                             formats::DisplayFormat amountFormat = formats::DisplayFormat::Forint);
+/// amountPattern: the display pattern of "Érték:" and "Ebből kifogásolt:" (the line's,
+/// ",0 eFt;-,0 eFt" say); ",0 Ft;-,0" when empty.
+forms::DataEntryDeclaration declareSMegallap(int line, const QString &caption = {}, const QString &amountPattern = {});
 
 inline const QString findingsCaption = QStringLiteral("Kapcsolódó megállapítás részletezése");
 
