@@ -47,6 +47,15 @@ inline const QString p2InspectionReport = QStringLiteral("p2.jegyzokonyv");
 inline const QString p2Notes = QStringLiteral("p2.feljegyzesek");
 inline const QString p2AccreditedPartners = QStringLiteral("p2.akkrPartnerek");
 inline const QString p2AccreditedProgrammes = QStringLiteral("p2.akkrProgramok");
+// Program #1Volt
+inline const QString p1voltSupplementaryData = QStringLiteral("p1volt.kiegeszitoAdatok");
+inline const QString p1voltDeclaration = QStringLiteral("p1volt.bevallas");
+inline const QString p1voltAgreements = QStringLiteral("p1volt.fejlesztesiMegallapodasok");
+inline const QString p1voltWorkshops = QStringLiteral("p1volt.tanmuhely"); // also in the Program #3 menu
+inline const QString p1voltTeachingGroups = QStringLiteral("p1volt.tanulocsoportok");
+inline const QString p1voltInstructors = QStringLiteral("p1volt.oktatok");
+inline const QString p1voltPartners = QStringLiteral("p1volt.partnerek");
+inline const QString p1voltShortageTrades = QStringLiteral("p1volt.hianyszakmak");
 } // namespace commands
 
 /// What a command receives.

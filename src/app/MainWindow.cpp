@@ -219,6 +219,7 @@ void MainWindow::registerSharedCommands()
     registerP1AssetCommands(m_commands, m_environment);
     registerP1HeadcountCommands(m_commands, m_environment);
     registerP2Commands(m_commands, m_environment);
+    registerP1VoltCommands(m_commands, m_environment);
     registerServiceCommands(m_commands, m_environment);
     registerReportCommands(m_commands, m_environment);
 }
@@ -276,7 +277,8 @@ void MainWindow::reselectLastInstitution()
     Session &session = m_global.session();
     if (session.institutionId < 0)
         return;
-    auto selection = session::reselectInstitution(m_global.database(), m_global.folder(), session.institutionId);
+    auto selection = session::reselectInstitution(m_global.database(), m_global.folder(), session.institutionId,
+                                                  session.formerSchemes);
     if (!selection || selection->institutionId < 0) {
         session.institutionId = -1;
         applySelection(session::InstitutionSelection::none());
@@ -304,7 +306,8 @@ void MainWindow::selectInstitution(int institutionId, const QString &name)
     if (Status s = m_global.positionIntezm(); !s)
         return failed(s.message());
     const QString institutionName = name.isEmpty() ? m_global.tblIntezm().value(QStringLiteral("NEV")).toString() : name;
-    auto selection = session::selectInstitution(m_global.database(), m_global.folder(), institutionId, institutionName);
+    auto selection = session::selectInstitution(m_global.database(), m_global.folder(), institutionId, institutionName,
+                                                 session.formerSchemes);
     if (!selection)
         return failed(selection.message());
     session.flags = selection->flags;

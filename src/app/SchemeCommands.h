@@ -27,5 +27,6 @@ void registerP1AssetCommands(CommandRegistry &registry, CommandEnvironment &envi
 void registerP1HeadcountCommands(CommandRegistry &registry, CommandEnvironment &environment);
 void registerP2Commands(CommandRegistry &registry, CommandEnvironment &environment);
 void registerServiceCommands(CommandRegistry &registry, CommandEnvironment &environment);
+void registerP1VoltCommands(CommandRegistry &registry, CommandEnvironment &environment);
 
 } // namespace zorvat::app

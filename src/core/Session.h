@@ -32,6 +32,8 @@ struct Session {
     int institutionId = 9;
     QString institutionKeyText = QStringLiteral("9");
     bool showLast = false;
+    /// The menus of the former schemes are offered (settings key FORMERSCHEMES).
+    bool formerSchemes = false;
     CurrentUser user;
     ContractFlags flags;
     QString picturesDir;

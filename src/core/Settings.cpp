@@ -28,6 +28,7 @@ Status Settings::load()
         return s;
     intezmId = ini.readInteger(kSection, QStringLiteral("INTEZM_ID"), intezmId);
     showLast = ini.readBool(kSection, QStringLiteral("SHOWLAST"), false);
+    formerSchemes = ini.readBool(kSection, QStringLiteral("FORMERSCHEMES"), false);
     userLoginName = ini.readString(kSection, QStringLiteral("USERLOGINNAME"));
     server = ini.readString(kSection, QStringLiteral("SERVER"), QStringLiteral("."));
     userName = ini.readString(kSection, QStringLiteral("USERNAME"), QStringLiteral("sa"));

@@ -29,6 +29,9 @@ public:
     QString database = QString::fromLatin1(defaultDatabase);
     int intezmId = 9;
     bool showLast = false;
+    /// FORMERSCHEMES: 1 offers the menus of the former schemes (Program #1Volt, Program #3)
+    /// for every institution; 0 (the default) never offers them. Only read, never written.
+    bool formerSchemes = false;
     QString userLoginName;
     QString server = QStringLiteral(".");
     QString userName = QStringLiteral("sa");

@@ -41,6 +41,7 @@ Status GlobalData::start()
     m_started = true; // from here on the settings are written back at shutdown
     m_session.setInstitution(m_settings.intezmId);
     m_session.showLast = m_settings.showLast;
+    m_session.formerSchemes = m_settings.formerSchemes;
     m_session.user.loginName = m_settings.userLoginName;
     m_database = std::make_unique<Database>(ConnectionConfig::fromSettings(m_settings, m_folder));
     m_database->setCatalog(&m_catalog);

@@ -178,8 +178,13 @@ bool DataEntryController::requestClose()
     if (!closeRequested())
         return false;
     // Closing never saves and never asks about an unsaved edit.
-    if (isEditing())
+    if (isEditing()) {
+        if (Status s = beforeCancel(); !s) {
+            m_dialogs.showError(s.message());
+            return false;
+        }
         m_main->cancel();
+    }
     if (!canClose())
         return false;
     m_closing = true;
@@ -375,6 +380,11 @@ Status DataEntryController::postInTransaction(const std::function<Status()> &bef
 
 void DataEntryController::cancel()
 {
+    if (isEditing())
+        if (Status s = beforeCancel(); !s) {
+            m_dialogs.showError(s.message());
+            return;
+        }
     m_main->cancel();
 }
 
@@ -393,10 +403,8 @@ QString DataEntryController::displayPattern(const QString &name) const
     const Editor *e = editor(name);
     if (!e)
         return {};
-    if (!e->unitField.isEmpty()) {
-        const QString unit = value(e->unitField).toString().trimmed();
-        return QStringLiteral(",0 *;-,0 *").replace(QLatin1Char('*'), unit);
-    }
+    if (e->pattern)
+        return e->pattern(m_main->record());
     return e->format ? formats::pattern(*e->format) : QString();
 }
 

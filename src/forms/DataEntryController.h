@@ -62,7 +62,8 @@ public:
     bool isOpen() const;
     /// Re-reads one lookup (after a window that maintains its rows closed, say).
     Status reopenLookup(const QString &name);
-    /// The window wants to close: an unsaved edit is discarded without asking, then the
+    /// The window wants to close: an unsaved edit is discarded without asking (unless the
+    /// window refuses to discard it, which keeps the window open), then the
     /// window's close check runs. True when the window may close; the closing hook has run.
     bool requestClose();
     /// Closes every dataset (an unsaved edit is discarded).
@@ -97,7 +98,8 @@ public:
     /// values call for, say). When any of them fails nothing is written, and the record is
     /// edited again with the entered values, as after a refused post.
     Status postInTransaction(const std::function<Status()> &before, const std::function<Status()> &after);
-    /// Discards the edit and shows the row as it was.
+    /// Discards the edit and shows the row as it was, unless the window refuses (its
+    /// message is shown and the edit goes on).
     void cancel();
     /// The user's Cancel: the window may refuse it (an error, the edit stays as it is);
     /// otherwise the edit is discarded.
@@ -186,6 +188,7 @@ protected:
     virtual bool insertConfirmed();
     virtual Status beforeCancel();
     virtual Status afterDelete();
+    virtual Status beforeCancel();
     virtual bool closeRequested();
     virtual bool canClose();
     virtual void closed();

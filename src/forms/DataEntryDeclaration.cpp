@@ -24,6 +24,16 @@ const T *findByName(const QList<T> &items, const QString &name, QString (*nameOf
 
 } // namespace
 
+Editor Editor::withUnitFrom(const QString &unitField) const
+{
+    Editor e = *this;
+    e.pattern = [unitField](const db::DatasetRow &row) {
+        const QString unit = row.value(unitField).toString().trimmed();
+        return QStringLiteral(",0 *;-,0 *").replace(QLatin1Char('*'), unit);
+    };
+    return e;
+}
+
 Editor textEditor(const QString &field, const QString &caption)
 {
     return makeEditor(field, caption, EditorKind::Text);

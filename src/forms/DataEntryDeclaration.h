@@ -72,9 +72,9 @@ struct Editor {
     int maxLength = 0;
     /// A heading shown above the editor, for a group of editors under one question.
     QString heading;
-    /// Numeric: a field of the record whose text (trimmed) is the unit written after the
-    /// amount, as the pattern ",0 U;-,0 U"; overrides the format. Empty: none.
-    QString unitField;
+    /// Numeric: the display pattern taken from the current record whenever it is shown (the
+    /// unit of the current line, say: ",0 eFt;-,0 eFt"); it takes the place of `format`.
+    std::function<QString(const db::DatasetRow &)> pattern;
 
     QString controlName() const { return name.isEmpty() ? field : name; }
 
@@ -84,7 +84,9 @@ struct Editor {
     Editor makeHidden() const { Editor e = *this; e.hidden = true; return e; }
     Editor withMaxLength(int length) const { Editor e = *this; e.maxLength = length; return e; }
     Editor withHeading(const QString &text) const { Editor e = *this; e.heading = text; return e; }
-    Editor withUnitFrom(const QString &field) const { Editor e = *this; e.unitField = field; return e; }
+    /// Numeric: the unit written after the amount is the (trimmed) text of a field of the
+    /// record, as ",0 U;-,0 U".
+    Editor withUnitFrom(const QString &field) const;
 };
 
 Editor textEditor(const QString &field, const QString &caption);
@@ -251,6 +253,9 @@ struct DataEntryHooks {
     /// Before the delete question; an error refuses the delete.
     std::function<Status(DataEntryController &)> beforeDelete;
     std::function<Status(DataEntryController &)> afterDelete;
+    /// Before an edit is discarded (Cancel, or closing the window); an error is shown and
+    /// the edit goes on (a line whose findings were already stored must be saved).
+    std::function<Status(DataEntryController &)> beforeCancel;
     /// When the window is about to close, after an unsaved edit was discarded; may ask
     /// through the dialogs. False keeps the window open.
     std::function<bool(DataEntryController &)> canClose;
@@ -309,6 +314,8 @@ struct DataEntryDeclaration {
     QList<Action> actions;
     QList<CalculatedField> calculatedFields;
     std::function<GridRowStyle(const db::DatasetRow &)> rowStyle;
+    /// The action a double-click on a grid row runs (the row is current by then); none when empty.
+    QString doubleClickAction;
     /// Field types neither the catalogue nor the result tells (a sub-select's date).
     QHash<QString, db::FieldType> fieldTypes;
     /// Further parameters of every query (set by the parent window).

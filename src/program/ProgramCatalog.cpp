@@ -4,6 +4,7 @@
 #include <schemes/p1/P1Schema.h>
 #include <schemes/p2/P2Schema.h>
 #include <schemes/p3/P3Schema.h>
+#include <schemes/p1volt/P1VoltSchema.h>
 #include <service/ServiceSchema.h>
 
 namespace zorvat::program {
@@ -16,6 +17,7 @@ const db::SchemaCatalog &programCatalog()
         c.addModule(p1::p1SchemaModule());
         c.addModule(p2::p2SchemaModule());
         c.addModule(p3::p3SchemaModule());
+        c.addModule(p1volt::p1voltSchemaModule());
         c.addModule(service::serviceSchemaModule());
         return c;
     }();

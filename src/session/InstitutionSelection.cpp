@@ -26,7 +26,7 @@ ContractFlags contractFlags(const QString &szerzsz4, const QString &szerzsz2, co
 }
 
 Result<InstitutionSelection> selectInstitution(db::Database &database, const ProgramFolder &folder, int institutionId,
-                                               const QString &institutionName)
+                                               const QString &institutionName, bool formerSchemes)
 {
     InstitutionSelection s;
     s.institutionId = institutionId;
@@ -90,7 +90,11 @@ Result<InstitutionSelection> selectInstitution(db::Database &database, const Pro
     if (Status status = db::Database::readEnd(q); !status)
         return status.error();
 
-    s.openProgram1Volt = s.program1.enabled;
+    if (formerSchemes) {
+        s.program3.visible = s.program3.enabled = true;
+        s.program1Volt.visible = s.program1Volt.enabled = true;
+    }
+    s.openProgram1Volt = s.program1Volt.enabled;
     s.openProgram2 = s.program2.enabled || s.program23.enabled;
     s.openProgram3 = s.program3.enabled;
     s.openProgram1 = s.program1.enabled;
@@ -99,14 +103,15 @@ Result<InstitutionSelection> selectInstitution(db::Database &database, const Pro
     return s;
 }
 
-Result<InstitutionSelection> reselectInstitution(db::Database &database, const ProgramFolder &folder, int institutionId)
+Result<InstitutionSelection> reselectInstitution(db::Database &database, const ProgramFolder &folder, int institutionId,
+                                                 bool formerSchemes)
 {
     if (institutionId < 0)
         return InstitutionSelection::none();
     auto row = database.query(QStringLiteral("select ID, NEV from INTEZM where ID=:ID"), {{QStringLiteral("ID"), institutionId}});
     if (!row || !row.value().next())
         return InstitutionSelection::none(); // silently forgotten
-    return selectInstitution(database, folder, row.value().value(0).toInt(), row.value().value(1).toString());
+    return selectInstitution(database, folder, row.value().value(0).toInt(), row.value().value(1).toString(), formerSchemes);
 }
 
 } // namespace zorvat::session

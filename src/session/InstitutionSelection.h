@@ -61,12 +61,15 @@ struct InstitutionSelection {
 ContractFlags contractFlags(const QString &szerzsz4, const QString &szerzsz2, const QString &szerzsz31);
 
 /// Reads the institution's tasks and contract numbers and derives the menus, the task
-/// text, the contract type flags and the institution's folders.
+/// text, the contract type flags and the institution's folders. With formerSchemes the
+/// menus "Program #1Volt" and "Program #3" are offered whatever the tasks, and their data
+/// modules opened; without it they never are.
 Result<InstitutionSelection> selectInstitution(db::Database &database, const ProgramFolder &folder, int institutionId,
-                                               const QString &institutionName);
+                                               const QString &institutionName, bool formerSchemes = false);
 
 /// The institution of the settings file, chosen again after login: the selection, or
 /// none() (ID -1) when it no longer exists or cannot be read. A negative ID is left alone.
-Result<InstitutionSelection> reselectInstitution(db::Database &database, const ProgramFolder &folder, int institutionId);
+Result<InstitutionSelection> reselectInstitution(db::Database &database, const ProgramFolder &folder, int institutionId,
+                                                 bool formerSchemes = false);
 
 } // namespace zorvat::session

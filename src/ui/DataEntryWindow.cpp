@@ -151,6 +151,11 @@ void DataEntryWindow::buildGrid(QVBoxLayout *layout)
     }
     m_grid = new DataGrid(this);
     m_grid->setDatasetModel(model);
+    if (const QString action = m_controller.declaration().doubleClickAction; !action.isEmpty())
+        connect(m_grid, &QAbstractItemView::doubleClicked, this, [this, action] {
+            if (Status s = m_controller.trigger(action); !s)
+                showFailure(s.message());
+        });
     if (!m_controller.declaration().searchField.isEmpty())
         m_grid->setSearchHandler([this](const QString &text) { return m_controller.search(text); });
     layout->addWidget(m_grid, 1);
@@ -312,7 +317,7 @@ FieldEditor *DataEntryWindow::createEditor(const forms::Editor &e)
         break;
     case EditorKind::Numeric: {
         auto *number = new NumericFieldEditor(e.format);
-        if (!e.unitField.isEmpty())
+        if (e.pattern)
             number->setPatternSource([this, name = e.controlName()] { return m_controller.displayPattern(name); });
         number->setMaximumWidth(number->fontMetrics().horizontalAdvance(QStringLiteral("999 999 999 eFt")) + 24);
         editor = number;

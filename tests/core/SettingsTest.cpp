@@ -72,6 +72,23 @@ TEST(SettingsTest, ExistingValuesAreReadAndForeignKeysKept)
     EXPECT_TRUE(text.contains(QStringLiteral("[MAS]\r\nX=1")));
 }
 
+TEST(SettingsTest, FormerSchemesAreOffByDefaultAndTheKeyIsKeptWhenWritten)
+{
+    test::TempFolder dir;
+    Settings defaults(dir.filePath(QStringLiteral("ZRV2011.INI")));
+    ASSERT_OK(defaults.load());
+    EXPECT_FALSE(defaults.formerSchemes);
+    ASSERT_OK(defaults.saveAtShutdown());
+    EXPECT_FALSE(iniText(dir).contains(QStringLiteral("FORMERSCHEMES")));
+
+    dir.write(QStringLiteral("ZRV2011.INI"), "[INIT]\r\nDATABASE=ZRV2011\r\nFORMERSCHEMES=1\r\n");
+    Settings on(dir.filePath(QStringLiteral("ZRV2011.INI")));
+    ASSERT_OK(on.load());
+    EXPECT_TRUE(on.formerSchemes);
+    ASSERT_OK(on.saveAtShutdown());
+    EXPECT_TRUE(iniText(dir).contains(QStringLiteral("FORMERSCHEMES=1")));
+}
+
 struct AuthCase {
     const char *value;
     bool operatingSystem;

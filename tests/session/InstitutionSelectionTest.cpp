@@ -74,7 +74,21 @@ TEST_P(MenuRuleTest, TasksDecideTheSchemeMenus)
     EXPECT_FALSE(s->program1Volt.visible || s->program1Volt.enabled) << c.label;
     EXPECT_EQ(s->openProgram1, c.program1) << c.label;
     EXPECT_EQ(s->openProgram2, c.program2 || c.program23) << c.label;
+    EXPECT_FALSE(s->openProgram1Volt || s->openProgram3) << c.label;
     EXPECT_EQ(s->createDocumentsDir, c.program1) << c.label;
+
+    // With the former schemes on, both are offered and opened for every institution; the
+    // other menus follow the tasks as before.
+    auto former = selectInstitution(database(), folder, 5, QStringLiteral("X"), true);
+    ASSERT_OK(former);
+    EXPECT_TRUE(former->program3.visible && former->program3.enabled) << c.label;
+    EXPECT_TRUE(former->program1Volt.visible && former->program1Volt.enabled) << c.label;
+    EXPECT_EQ(former->program1Volt.caption, QStringLiteral("Program #1Volt")) << c.label;
+    EXPECT_EQ(former->program3.caption, QStringLiteral("Program #3")) << c.label;
+    EXPECT_TRUE(former->openProgram1Volt && former->openProgram3) << c.label;
+    EXPECT_EQ(former->program1.visible, c.program1) << c.label;
+    EXPECT_EQ(former->openProgram1, c.program1) << c.label;
+    EXPECT_EQ(former->openProgram2, c.program2 || c.program23) << c.label;
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,0 +1,66 @@
+// The demo declaration: every rule of the declaration window has something to show.
+#include "P1VoltWindowTest.h"
+
+#include <schemes/p1volt/P1VoltDemoData.h>
+#include <schemes/p1volt/SEBev.h>
+
+namespace zorvat::test {
+namespace {
+
+using p1volt::SEBev;
+
+class P1VoltDemoDataTest : public P1VoltDatabaseTest {
+protected:
+    void SetUp() override
+    {
+        P1VoltDatabaseTest::SetUp();
+        for (int id : {11, 12}) {
+            insertInstitution(id);
+            ASSERT_OK(db().insert(QStringLiteral("FELADAT"), {{QStringLiteral("INTEZM_ID"), id}, {QStringLiteral("FLTIPUS_ID"), 4},
+                                                             {QStringLiteral("FLELEM_ID"), 1}}));
+        }
+        ASSERT_OK(p1volt::P1VoltDemoData(db()).write());
+    }
+    Session session;
+    RecordingDialogs dialogs;
+    RecordingOpener opener{dialogs};
+};
+
+TEST_P(P1VoltDemoDataTest, EveryMaximumHasAValueAndOneLineExceedsIt)
+{
+    const QStringList rules{QStringLiteral("5.1.a.aa."), QStringLiteral("5.1.a.ab."), QStringLiteral("5.1.c."), QStringLiteral("5.2.a."),
+                            QStringLiteral("5.2.b."), QStringLiteral("5.3.a."), QStringLiteral("5.3.b."), QStringLiteral("5.3.c."),
+                            QStringLiteral("5.5."), QStringLiteral("5.7."), QStringLiteral("5.8.a."), QStringLiteral("7.a."),
+                            QStringLiteral("7.c."), QStringLiteral("14."), QStringLiteral("15."), QStringLiteral("16.")};
+    for (int id : {11, 12}) {
+        SCOPED_TRACE(id);
+        session.setInstitution(id);
+        SEBev w(db(), session, dialogs, opener);
+        ASSERT_OK(w.open());
+        int exceeding = 0;
+        for (int row = 0; row < w.dataset().rowCount(); ++row) {
+            const db::DatasetRow r = w.dataset().row(row);
+            const QString label = r.value(QStringLiteral("CIMKE")).toString();
+            if (rules.contains(label) && !(id == 12 && label == QLatin1String("5.8.a.")))
+                EXPECT_GT(r.value(QStringLiteral("MAXERTEK")).toDouble(), 0) << label.toStdString();
+            exceeding += r.value(QStringLiteral("MAXTULLEP")).toBool() ? 1 : 0;
+        }
+        EXPECT_GE(exceeding, 1);
+        // Generated findings with and without a difference, and the pay finding.
+        const QVariantMap id_{{QStringLiteral("I"), id}};
+        EXPECT_GT(scalar(QStringLiteral("select count(*) from MEGALLAP where INTEZM_ID=:I and GEPI=1 and KIFOGOSSZEG=0"), id_).toInt(), 0);
+        EXPECT_GT(scalar(QStringLiteral("select count(*) from MEGALLAP where INTEZM_ID=:I and GEPI=1 and KIFOGOSSZEG<>0"), id_).toInt(), 0);
+        EXPECT_EQ(scalar(QStringLiteral("select count(*) from MEGALLAP where INTEZM_ID=:I and GEPI=1 and EBEVSZOV_ID=18"), id_).toInt(), 1);
+        EXPECT_EQ(scalar(QStringLiteral("select count(*) from MEGALLAP where INTEZM_ID=:I and GEPI=0"), id_).toInt(), 1);
+    }
+    // The flat-rate institution has no accounted-headcount findings and no instructors' pay maximum.
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from MEGALLAP where INTEZM_ID=12 and EBEVSZOV_ID between 75 and 77")).toInt(), 0);
+    EXPECT_EQ(scalar(QStringLiteral("select KTGELSZATALANY from INTEZM where ID=12")).toInt(), 1);
+    EXPECT_EQ(scalar(QStringLiteral("select MIKROVALL from INTEZM where ID=11")).toInt(), 1);
+    EXPECT_GT(scalar(QStringLiteral("select count(*) from HIANYOKJ")).toInt(), 0);
+}
+
+ZORVAT_INSTANTIATE_ENGINES(P1VoltDemoDataTest);
+
+} // namespace
+} // namespace zorvat::test
