@@ -8,6 +8,7 @@
 #include <core/Version.h>
 #include <db/GlobalData.h>
 #include <program/DemoData.h>
+#include <core/TerminalInput.h>
 #include <program/ProgramCatalog.h>
 #include <session/UserAdministration.h>
 
@@ -17,9 +18,6 @@
 #include <cstdio>
 #include <exception>
 #include <new>
-
-#include <termios.h>
-#include <unistd.h>
 
 namespace zorvat::cli {
 
@@ -111,26 +109,7 @@ int demoCommand(const QStringList &arguments, const ProgramFolder &folder)
 /// is closed.
 QString readPassword()
 {
-    const bool terminal = isatty(STDIN_FILENO) == 1;
-    termios saved{};
-    const bool quiet = terminal && tcgetattr(STDIN_FILENO, &saved) == 0;
-    if (quiet) {
-        termios noEcho = saved;
-        noEcho.c_lflag &= ~tcflag_t(ECHO);
-        tcsetattr(STDIN_FILENO, TCSAFLUSH, &noEcho);
-        std::fputs("Jelszó: ", stderr);
-        std::fflush(stderr);
-    }
-    QByteArray line;
-    for (int c = std::getchar(); c != EOF && c != '\n'; c = std::getchar())
-        line += char(c);
-    if (quiet) {
-        tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
-        std::fputs("\n", stderr);
-    }
-    if (line.endsWith('\r'))
-        line.chop(1);
-    return QString::fromLocal8Bit(line);
+    return readSecretLine("Jelszó: ");
 }
 
 const QString noPasswordMessage = QStringLiteral("Nincs megadva jelszó: a szabványos bemenet első sora üres.");
