@@ -186,7 +186,6 @@ protected:
     virtual Status afterPost();
     virtual Status beforeDelete();
     virtual bool insertConfirmed();
-    virtual Status beforeCancel();
     virtual Status afterDelete();
     virtual Status beforeCancel();
     virtual bool closeRequested();

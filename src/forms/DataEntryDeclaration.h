@@ -248,8 +248,6 @@ struct DataEntryHooks {
     std::function<Status(DataEntryController &)> afterPost;
     /// Before a new row starts: false abandons the insert silently (a question answered No).
     std::function<bool(DataEntryController &)> insertConfirmed;
-    /// When the user cancels an edit (requestCancel): an error keeps the edit as it is.
-    std::function<Status(DataEntryController &)> beforeCancel;
     /// Before the delete question; an error refuses the delete.
     std::function<Status(DataEntryController &)> beforeDelete;
     std::function<Status(DataEntryController &)> afterDelete;
