@@ -323,6 +323,19 @@ bool Dataset::refreshCurrentRow()
     const QVariant key = rowValues(m_current)[keyIndex];
     if (key.isNull())
         return false;
+    auto row = readRowByKey(m_database.dialect().toDatabase(key, m_fields.at(keyIndex).columnType));
+    if (!row || row->empty())
+        return false;
+    std::vector<QVariant> &values = *row;
+    std::move(values.begin(), values.end(), m_values.begin() + qsizetype(m_current) * m_dataFieldCount);
+    invalidateLookupIndex();
+    emit rowChanged(m_current);
+    return true;
+}
+
+Result<std::vector<QVariant>> Dataset::readRowByKey(const QVariant &key)
+{
+    const int keyIndex = fieldIndex(m_keyField);
     const Dialect &dialect = m_database.dialect();
     QVariantMap parameters;
     for (auto it = m_parameters.cbegin(); it != m_parameters.cend(); ++it) {
@@ -333,25 +346,25 @@ bool Dataset::refreshCurrentRow()
             v = dialect.toDatabase(v, ColumnType::DateTime);
         parameters.insert(it.key(), v);
     }
-    parameters.insert(QStringLiteral("zrowkey"), dialect.toDatabase(key, m_fields.at(keyIndex).columnType));
+    parameters.insert(QStringLiteral("zrowkey"), key);
     // The engines push the key condition into the query: one row is read, by its key.
     auto q = m_database.query(QStringLiteral("select * from (%1) zrow where zrow.%2 = :zrowkey").arg(m_sql, m_fields.at(keyIndex).name),
                               parameters);
     if (!q)
-        return false;
+        return q.error();
     QSqlQuery query = std::move(q).value();
-    if (query.record().count() != m_dataFieldCount || !query.next())
-        return false;
     std::vector<QVariant> values;
+    if (query.record().count() != m_dataFieldCount || !query.next()) {
+        if (Status s = Database::readEnd(query); !s)
+            return s.error();
+        return values;
+    }
     values.reserve(size_t(m_dataFieldCount));
     for (int i = 0; i < m_dataFieldCount; ++i)
         values.push_back(fromEngine(query.value(i), m_fields.at(i)));
     if (query.next())
-        return false; // the key does not name one row
-    std::move(values.begin(), values.end(), m_values.begin() + qsizetype(m_current) * m_dataFieldCount);
-    invalidateLookupIndex();
-    emit rowChanged(m_current);
-    return true;
+        return std::vector<QVariant>{}; // the key does not name one row
+    return values;
 }
 
 // --- Fields -------------------------------------------------------------------------------
@@ -1042,36 +1055,34 @@ Status Dataset::writeUpdate()
 
 Status Dataset::checkRowUnchanged(const QVariant &key)
 {
-    QStringList columns;
-    QList<int> indexes;
-    for (int i = 0; i < m_dataFieldCount; ++i)
-        if (m_fields.at(i).isColumn) {
-            columns << m_fields.at(i).name;
-            indexes << i;
-        }
     const int keyIndex = fieldIndex(m_keyField);
-    QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = :zkey")
-                      .arg(columns.join(QStringLiteral(", ")), m_updateTable, m_fields.at(keyIndex).name);
-    if (m_database.dialect().isPostgres())
-        sql += QStringLiteral(" FOR UPDATE");
-    auto current = m_database.query(sql, {{QStringLiteral("zkey"), key}});
-    if (!current)
-        return current.status();
-    QSqlQuery &q = current.value();
-    if (!q.next()) {
-        if (Status s = Database::readEnd(q); !s)
-            return s;
-        return Error{QStringLiteral("A sort közben törölték, a módosítás nem menthető.")};
+    const QString deleted = QStringLiteral("A sort közben törölték, a módosítás nem menthető.");
+    // The write lock first (SQLite's immediate transaction holds it already).
+    if (m_database.dialect().isPostgres()) {
+        auto locked = m_database.query(QStringLiteral("SELECT %1 FROM %2 WHERE %1 = :zkey FOR UPDATE")
+                                           .arg(m_fields.at(keyIndex).name, m_updateTable),
+                                       {{QStringLiteral("zkey"), key}});
+        if (!locked)
+            return locked.status();
+        if (!locked->next()) {
+            if (Status s = Database::readEnd(locked.value()); !s)
+                return s;
+            return Error{deleted};
+        }
     }
+    // The row read again through the dataset's own query, so that a column the query
+    // shows through an expression (coalesce(X, 0) as X) compares like with like.
+    auto row = readRowByKey(key);
+    if (!row)
+        return row.status();
+    if (row->empty())
+        return Error{deleted};
     const QVariant *original = rowValues(m_current);
-    std::vector<QVariant> fresh(original, original + m_dataFieldCount);
+    std::vector<QVariant> fresh = std::move(*row);
     bool changed = false;
-    for (qsizetype j = 0; j < indexes.size(); ++j) {
-        const int i = indexes.at(j);
-        fresh[size_t(i)] = fromEngine(q.value(int(j)), m_fields.at(i));
-        if (!sameValue(fresh[size_t(i)], original[i], Qt::CaseSensitive))
+    for (int i = 0; i < m_dataFieldCount; ++i)
+        if (m_fields.at(i).isColumn && !sameValue(fresh[size_t(i)], original[i], Qt::CaseSensitive))
             changed = true;
-    }
     if (!changed)
         return Status::ok();
 

@@ -291,6 +291,9 @@ private:
     Status writeUpdate();
     Status writeInsert(QVariant *assignedKey);
     Status checkRowUnchanged(const QVariant &key);
+    /// The row of `key` as the dataset's own query gives it (an empty vector when the
+    /// query gives no row or several); `key` as the engine holds it.
+    Result<std::vector<QVariant>> readRowByKey(const QVariant &key);
     Status checkWritable() const;
     void finishPendingReads(bool includingOwn);
     bool hasPendingRead() const;
