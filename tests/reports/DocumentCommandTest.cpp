@@ -72,6 +72,10 @@ TEST_F(DocumentCommand, MakesTheDocumentAndPrintsItsPath)
         {{"document", "HEllMPapir4", "--institution", "3"}, "41_003_HEllMPapir.docx", "nyilvántartott cím nélküli eszközök"},
         {{"document", "AkkrPartner", "--institution", "4"}, "21_004_AkkrPartner.docx", "Akkreditált partnerek"},
         {{"document", "AkkrProgram", "--institution", "4"}, "21_004_AkkrProgram.docx", "Akkreditált programok"},
+        // A note by its ID; without a tag the mode of the institution's Program #2 task.
+        {{"document", "Feljegyzes2NG", "--institution", "4", "--note", "40004"}, "2_004_Feljegyzes_A12.docx",
+         "A teljesítésigazolást utólag sem tudták bemutatni."},
+        {{"document", "Feljegyzes2NG", "--institution", "5", "--note", "50004"}, "31_005_Feljegyzes_MIN2.docx", "MIN-31-0008"},
     };
     for (const Made &c : cases) {
         SCOPED_TRACE(c.fileName);
