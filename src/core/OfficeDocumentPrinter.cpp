@@ -18,17 +18,37 @@ QString OfficeDocumentPrinter::noOfficeMessage()
                           "Telepítse a LibreOffice-t, vagy nyissa meg a dokumentumot (Megnéz), és nyomtassa onnan.");
 }
 
+QString OfficeDocumentPrinter::noPrintingSystemMessage()
+{
+    return QStringLiteral("Ezen a gépen nincs nyomtatási szolgáltatás (CUPS) telepítve, ezért nem lehet nyomtatni. "
+                          "Nyissa meg a dokumentumot (Megnéz), és nyomtassa onnan.");
+}
+
+QString OfficeDocumentPrinter::noDefaultPrinterMessage()
+{
+    return QStringLiteral("Nincs alapértelmezett nyomtató beállítva, ezért nem lehet nyomtatni. "
+                          "Állítson be alapértelmezett nyomtatót, vagy nyissa meg a dokumentumot (Megnéz), és nyomtassa onnan.");
+}
+
+namespace {
+
+// A program by name on the PATH or by a path; empty when it is not there.
+QString findProgram(const QString &candidate)
+{
+    if (candidate.contains(QLatin1Char('/'))) {
+        const QFileInfo info(candidate);
+        return info.isFile() && info.isExecutable() ? info.absoluteFilePath() : QString();
+    }
+    return QStandardPaths::findExecutable(candidate);
+}
+
+} // namespace
+
 QString OfficeDocumentPrinter::program() const
 {
-    for (const QString &candidate : m_programs) {
-        if (candidate.contains(QLatin1Char('/'))) {
-            const QFileInfo info(candidate);
-            if (info.isFile() && info.isExecutable())
-                return info.absoluteFilePath();
-        } else if (const QString found = QStandardPaths::findExecutable(candidate); !found.isEmpty()) {
+    for (const QString &candidate : m_programs)
+        if (const QString found = findProgram(candidate); !found.isEmpty())
             return found;
-        }
-    }
     return {};
 }
 
@@ -36,6 +56,27 @@ Status OfficeDocumentPrinter::checkAvailable()
 {
     if (program().isEmpty())
         return Error{noOfficeMessage()};
+#ifndef Q_OS_WIN
+    const QString query = findProgram(m_printerQuery);
+    if (query.isEmpty())
+        return Error{noPrintingSystemMessage()};
+    QProcess lpstat;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C")); // its answer is read below
+    lpstat.setProcessEnvironment(environment);
+    lpstat.setProcessChannelMode(QProcess::MergedChannels);
+    lpstat.start(query, {QStringLiteral("-d")});
+    if (!lpstat.waitForFinished(10000)) {
+        lpstat.kill();
+        lpstat.waitForFinished(1000);
+        return Error{noPrintingSystemMessage()};
+    }
+    // "system default destination: NAME" when there is one.
+    const QString answer = QString::fromLocal8Bit(lpstat.readAll());
+    if (lpstat.exitStatus() != QProcess::NormalExit || lpstat.exitCode() != 0
+        || !answer.contains(QLatin1String("system default destination:")))
+        return Error{noDefaultPrinterMessage()};
+#endif
     return Status::ok();
 }
 

@@ -26,6 +26,15 @@ QString fakeOffice(const test::TempFolder &folder, int code)
     return script;
 }
 
+// A stand-in for lpstat that answers `text` and exits with `code`.
+QString fakeLpstat(const test::TempFolder &folder, const QString &text, int code)
+{
+    const QString script = folder.filePath(QStringLiteral("lpstat"));
+    folder.write(QStringLiteral("lpstat"), QStringLiteral("#!/bin/sh\necho '%1'\nexit %2\n").arg(text).arg(code).toUtf8());
+    QFile::setPermissions(script, QFile::permissions(script) | QFileDevice::ExeOwner);
+    return script;
+}
+
 } // namespace
 
 TEST(OfficeDocumentPrinterTest, WithoutLibreOfficeBothAnswerTheMessage)
@@ -46,6 +55,7 @@ TEST(OfficeDocumentPrinterTest, PrintsTheDocumentHeadlessOnTheDefaultPrinter)
     // A name with a blank and a quote stays one argument.
     const QString document = folder.write(QStringLiteral("2_007_Feljegyzes 'a'.docx"), "doc");
     OfficeDocumentPrinter printer({QStringLiteral("zorvat-no-such-office"), office});
+    printer.setPrinterQuery(fakeLpstat(folder, QStringLiteral("system default destination: Iroda"), 0));
     EXPECT_EQ(printer.program(), office);
     ASSERT_OK(printer.checkAvailable());
     ASSERT_OK(printer.printDocument(document));
@@ -67,4 +77,34 @@ TEST(OfficeDocumentPrinterTest, FailuresAreErrors)
     const Status missing = printer.printDocument(folder.filePath(QStringLiteral("missing.docx")));
     ASSERT_FALSE(missing);
     EXPECT_TRUE(missing.message().contains(QStringLiteral("nem található"))) << missing.message().toStdString();
+}
+
+struct PrintingSystemCase {
+    const char *answer; ///< nullptr: no lpstat at all
+    int code;
+    bool available;
+    QString (*message)();
+};
+
+// LibreOffice reports success even without a printer: the printing system is asked for
+// its default printer first, and its absence is told in Hungarian.
+TEST(OfficeDocumentPrinterTest, WithoutAPrintingSystemOrDefaultPrinterNothingIsPrinted)
+{
+    const PrintingSystemCase cases[] = {
+        {"system default destination: Iroda", 0, true, nullptr},
+        {"no system default destination", 0, false, &OfficeDocumentPrinter::noDefaultPrinterMessage},
+        {"lpstat: Scheduler is not running.", 1, false, &OfficeDocumentPrinter::noDefaultPrinterMessage},
+        {nullptr, 0, false, &OfficeDocumentPrinter::noPrintingSystemMessage},
+    };
+    for (const PrintingSystemCase &c : cases) {
+        SCOPED_TRACE(c.answer ? c.answer : "no lpstat");
+        test::TempFolder folder;
+        OfficeDocumentPrinter printer({fakeOffice(folder, 0)});
+        printer.setPrinterQuery(c.answer ? fakeLpstat(folder, QString::fromUtf8(c.answer), c.code)
+                                         : folder.filePath(QStringLiteral("nincs-lpstat")));
+        const Status available = printer.checkAvailable();
+        EXPECT_EQ(bool(available), c.available) << available.message().toStdString();
+        if (!c.available)
+            EXPECT_EQ(available.message(), c.message());
+    }
 }
