@@ -5,7 +5,7 @@
 #include <core/OfficeDocumentPrinter.h>
 #include <db/GlobalData.h>
 #include <docgen/NotesListController.h>
-#include <schemes/p2/Feljegyzes2Report.h>
+#include <schemes/p2/S2Feljegy.h>
 #include <ui/DesktopDocumentOpener.h>
 #include <ui/NotesListWindow.h>
 

@@ -6,7 +6,7 @@
 #include <schemes/p1/HEllMPapir4Report.h>
 #include <schemes/p1/P1InspectionReport.h>
 #include <schemes/p2/AccreditedListReport.h>
-#include <schemes/p2/Feljegyzes2Report.h>
+#include <schemes/p2/S2Feljegy.h>
 
 namespace zorvat::program {
 

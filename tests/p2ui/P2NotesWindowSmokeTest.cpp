@@ -7,7 +7,7 @@
 #include <db/Dataset.h>
 #include <db/DatasetModel.h>
 #include <docgen/NotesListController.h>
-#include <schemes/p2/Feljegyzes2Report.h>
+#include <schemes/p2/S2Feljegy.h>
 #include <schemes/p2/P2DemoData.h>
 #include <ui/DataGrid.h>
 #include <ui/NotesListWindow.h>

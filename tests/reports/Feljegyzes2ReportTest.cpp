@@ -19,6 +19,7 @@
 #include <program/DemoData.h>
 #include <program/ProgramCatalog.h>
 #include <schemes/p2/Feljegyzes2Report.h>
+#include <schemes/p2/S2Feljegy.h>
 
 #include <QDir>
 #include <QFile>

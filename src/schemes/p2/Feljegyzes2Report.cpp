@@ -1,6 +1,5 @@
 #include "Feljegyzes2Report.h"
 
-#include <core/Formats.h>
 #include <db/DatasetRow.h>
 #include <docgen/ReportProvider.h>
 #include <docgen/TaskRows.h>
@@ -73,24 +72,6 @@ Status Feljegyzes2Report::prepare(docgen::ReportProvider &data)
     const QString code = QStringLiteral("2") + element + data.context().institutionKey();
     addToken(QStringLiteral("PRGAZO"), [code](docgen::ReportProvider &) { return code; });
     return Status::ok();
-}
-
-docgen::NotesListDeclaration p2NotesList(const P2Mode &mode)
-{
-    docgen::NotesListDeclaration d;
-    d.caption = QStringLiteral("Feljegyzések");
-    d.sql = Feljegyzes2Report::notesSql(mode);
-    d.columns = {{QStringLiteral("CIMKE"), QStringLiteral("Bev. sor.")},
-                 {QStringLiteral("SORSZAM"), QStringLiteral("SSz.")},
-                 {QStringLiteral("MEGALLSZOV"), QStringLiteral("Megállapítás oka")},
-                 {QStringLiteral("BIZSZAM"), QStringLiteral("Bizonylatszám")},
-                 {QStringLiteral("BIZOSSZEG"), QStringLiteral("Biz. érték"), formats::DisplayFormat::Whole},
-                 {QStringLiteral("KIFOGOSSZEG"), QStringLiteral("Kifogásolt"), formats::DisplayFormat::Whole}};
-    d.explanationField = QStringLiteral("ELTERESOKA");
-    d.report = [mode](const db::DatasetRow &note) {
-        return std::make_unique<Feljegyzes2Report>(mode, Feljegyzes2Report::noteOf(note));
-    };
-    return d;
 }
 
 } // namespace zorvat::p2

@@ -2,7 +2,6 @@
 
 #include "P2Mode.h"
 
-#include <docgen/NotesListDeclaration.h>
 #include <docgen/Report.h>
 
 namespace zorvat::db {
@@ -49,8 +48,5 @@ public:
 private:
     P2Mode m_mode;
 };
-
-/// "Feljegyzések" (TfrmS2Feljegy) of a mode: the notes list and the document of each note.
-docgen::NotesListDeclaration p2NotesList(const P2Mode &mode);
 
 } // namespace zorvat::p2
