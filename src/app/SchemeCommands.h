@@ -26,6 +26,8 @@ void registerP1StatementCommands(CommandRegistry &registry, CommandEnvironment &
 void registerP1AssetCommands(CommandRegistry &registry, CommandEnvironment &environment);
 void registerP1HeadcountCommands(CommandRegistry &registry, CommandEnvironment &environment);
 void registerP2Commands(CommandRegistry &registry, CommandEnvironment &environment);
+/// "Feljegyzések", "Akkreditált partnerek", "Akkreditált programok".
+void registerP2NoteCommands(CommandRegistry &registry, CommandEnvironment &environment);
 void registerServiceCommands(CommandRegistry &registry, CommandEnvironment &environment);
 void registerP1VoltCommands(CommandRegistry &registry, CommandEnvironment &environment);
 

@@ -217,7 +217,7 @@ QString usageText()
         "  users enable|disable LOGIN     engedélyezés, tiltás\n"
         "  fill SABLON.docx --data ADAT.json --out KIMENET.docx\n"
         "                                 sablon kitöltése JSON adatokból (sablonok kipróbálásához)\n"
-        "  document NÉV --institution ID [--tag N] [--user LOGIN]\n"
+        "  document NÉV --institution ID [--tag N] [--note ID] [--user LOGIN]\n"
         "                                 egy dokumentum elkészítése (Osszegzes) a Doc mappába\n"
         "  backup [--upload]              adatbázis mentés a Save mappába (ZIP); --upload: feltöltés\n"
         "                                 az ftp szerverre (FTPHOST, FTPUSER, FTPPASSWORD)\n"

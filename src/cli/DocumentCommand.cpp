@@ -4,7 +4,9 @@
 #include <core/ProgramFolder.h>
 #include <core/UserDialogs.h>
 #include <db/GlobalData.h>
+#include <db/Dataset.h>
 #include <docgen/DocumentMaker.h>
+#include <docgen/NotesListController.h>
 #include <docgen/Report.h>
 #include <docgen/TaskRows.h>
 #include <program/ProgramCatalog.h>
@@ -20,7 +22,7 @@ namespace zorvat::cli {
 namespace {
 
 const QString usage = QStringLiteral(
-    "Használat: zorvat-cli [--home MAPPA] document NÉV --institution ID [--tag N] [--user LOGIN]");
+    "Használat: zorvat-cli [--home MAPPA] document NÉV --institution ID [--tag N] [--note ID] [--user LOGIN]");
 
 void printLine(FILE *stream, const QString &text)
 {
@@ -45,6 +47,7 @@ struct Arguments {
     QString name;
     int institutionId = -1;
     int tag = -1; // -1: not given
+    int note = -1; // -1: not given
     QString user;
 };
 
@@ -77,6 +80,10 @@ std::variant<Arguments, QString> parse(const QStringList &arguments)
             const auto value = valueOf(QStringLiteral("--tag"));
             if (!number(value, &parsed.tag))
                 return QStringLiteral("Hibás változat (--tag): %1").arg(value.value_or(QString()));
+        } else if (is(QStringLiteral("--note"))) {
+            const auto value = valueOf(QStringLiteral("--note"));
+            if (!number(value, &parsed.note) || parsed.note < 0)
+                return QStringLiteral("Hibás feljegyzés-azonosító (--note): %1").arg(value.value_or(QString()));
         } else if (is(QStringLiteral("--user"))) {
             const auto value = valueOf(QStringLiteral("--user"));
             if (!value || value->isEmpty())
@@ -159,11 +166,30 @@ int runDocumentCommand(const QStringList &arguments, const ProgramFolder &folder
                 return failure(QStringLiteral("Az intézmény feladatai alapján nem választható változat; adja meg: --tag N."));
         }
     }
+    HeadlessProgress progress;
+    if (entry->notesList) {
+        if (args.note < 0)
+            return argumentError(QStringLiteral("A(z) %1 dokumentumhoz meg kell adni a feljegyzést (--note ID).").arg(entry->name));
+        if (!entry->tags.contains(tag))
+            return failure(program::createReport(*entry, tag).message());
+        docgen::NotesListController notes(entry->notesList(tag), context, dialogs);
+        notes.setProgress(&progress);
+        if (Status s = notes.open(); !s)
+            return failure(s.message());
+        if (!notes.notes().locate(QStringLiteral("ID"), args.note))
+            return failure(QStringLiteral("Nincs ilyen feljegyzés az intézménynél: %1").arg(args.note));
+        const Result<QString> made = notes.viewCurrent();
+        if (!made)
+            return failure(made.message());
+        printLine(stdout, *made);
+        return 0;
+    }
+    if (args.note >= 0)
+        return argumentError(QStringLiteral("A(z) %1 dokumentum nem feljegyzés: a --note nem adható meg.").arg(entry->name));
     Result<std::shared_ptr<docgen::Report>> report = program::createReport(*entry, tag);
     if (!report)
         return failure(report.message());
 
-    HeadlessProgress progress;
     docgen::DocumentMaker maker(context, dialogs);
     maker.setProgress(&progress);
     const Result<QString> made = maker.makeDocument(**report);

@@ -24,6 +24,20 @@ void HeadlessProgress::progressSaving()
     m_savingText = ProgressSteps::savingText(m_timer.isValid() ? m_timer.elapsed() : 0);
 }
 
+void HeadlessProgress::showCounting(const QString &caption, int maximum)
+{
+    showProgress();
+    m_countingCaption = caption;
+    m_count = 0;
+    m_countMaximum = maximum;
+}
+
+void HeadlessProgress::setCount(int done, int maximum)
+{
+    m_count = done;
+    m_countMaximum = maximum;
+}
+
 void HeadlessProgress::hideProgress()
 {
     m_state = State::Hidden;

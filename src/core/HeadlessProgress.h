@@ -19,11 +19,17 @@ public:
     void progressSaving() override;
     void hideProgress() override;
     bool isCancelRequested() const override { return m_cancelRequested; }
+    void showCounting(const QString &caption, int maximum) override;
+    void setCount(int done, int maximum) override;
 
     /// As the window's "Megszakít" button: the generation stops at the next token.
     void requestCancel() { m_cancelRequested = true; }
 
     State state() const { return m_state; }
+    /// The caption and the count of counted work (showCounting(), setCount()).
+    const QString &countingCaption() const { return m_countingCaption; }
+    int count() const { return m_count; }
+    int countMaximum() const { return m_countMaximum; }
     /// Steps since showProgress().
     int stepCount() const { return m_stepCount; }
     const ProgressSteps &bar() const { return m_bar; }
@@ -35,6 +41,9 @@ private:
     ProgressSteps m_bar;
     QElapsedTimer m_timer;
     QString m_savingText;
+    QString m_countingCaption;
+    int m_count = 0;
+    int m_countMaximum = 0;
     int m_stepCount = 0;
     bool m_cancelRequested = false;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 namespace zorvat {
 
 /// What a long document generation shows while it runs: the progress window in the
@@ -20,6 +22,12 @@ public:
     virtual void hideProgress() = 0;
     /// True once the user asked to stop ("Megszakít").
     virtual bool isCancelRequested() const = 0;
+
+    /// For work counted in items (documents printed one after the other) rather than
+    /// template tokens: shows the display with its own caption and `maximum` items;
+    /// setCount() advances it, hideProgress() ends it. The defaults show nothing.
+    virtual void showCounting(const QString &caption, int maximum) {}
+    virtual void setCount(int done, int maximum) {}
 };
 
 } // namespace zorvat

@@ -6,13 +6,16 @@
 
 namespace zorvat::docgen {
 
+QString TaskRows::sql()
+{
+    return QStringLiteral("select F.FLELEM_ID, F.FLTIPUS_ID, (select NEV from FLTIPUS where ID=F.FLTIPUS_ID) as RESZTER, "
+                          "(select NEV from FLELEM where ID=F.FLELEM_ID and FLTIPUS_ID=F.FLTIPUS_ID) as FELADAT "
+                          "from FELADAT F where INTEZM_ID=:IntID order by F.FLELEM_ID, F.FLTIPUS_ID");
+}
+
 Result<TaskRows> TaskRows::read(db::Database &database, int institutionId)
 {
-    Result<QSqlQuery> query = database.query(
-        QStringLiteral("select F.FLELEM_ID, F.FLTIPUS_ID, (select NEV from FLTIPUS where ID=F.FLTIPUS_ID) as RESZTER, "
-                       "(select NEV from FLELEM where ID=F.FLELEM_ID and FLTIPUS_ID=F.FLTIPUS_ID) as FELADAT "
-                       "from FELADAT F where INTEZM_ID=:IntID order by F.FLELEM_ID, F.FLTIPUS_ID"),
-        {{QStringLiteral("IntID"), institutionId}});
+    Result<QSqlQuery> query = database.query(sql(), {{QStringLiteral("IntID"), institutionId}});
     if (!query)
         return query.error();
     QList<TaskRow> rows;

@@ -26,6 +26,9 @@ struct TaskRow {
 class TaskRows {
 public:
     static Result<TaskRows> read(db::Database &database, int institutionId);
+    /// The task query (FLELEM_ID, FLTIPUS_ID, RESZTER, FELADAT; parameter IntID), also for
+    /// reports that list the tasks as a row source.
+    static QString sql();
     explicit TaskRows(QList<TaskRow> rows = {}) : m_rows(std::move(rows)) {}
 
     const QList<TaskRow> &rows() const { return m_rows; }

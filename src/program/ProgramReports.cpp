@@ -1,9 +1,12 @@
 #include "ProgramReports.h"
 
+#include <docgen/NotesListDeclaration.h>
 #include <docgen/SummaryReport.h>
 #include <docgen/TaskRows.h>
 #include <schemes/p1/HEllMPapir4Report.h>
 #include <schemes/p1/P1InspectionReport.h>
+#include <schemes/p2/AccreditedListReport.h>
+#include <schemes/p2/S2Feljegy.h>
 
 namespace zorvat::program {
 
@@ -27,6 +30,15 @@ int summaryTagFor(const docgen::TaskRows &tasks)
     return 0;
 }
 
+// The scheme mode of the first Program #2 task: 2 for element 3, 1 for the others.
+int p2ModeFor(const docgen::TaskRows &tasks)
+{
+    for (const docgen::TaskRow &row : tasks.rows())
+        if (row.type == 2 && row.element < 5)
+            return row.element == 3 ? 2 : 1;
+    return 0;
+}
+
 } // namespace
 
 const QList<ReportEntry> &programReports()
@@ -38,6 +50,14 @@ const QList<ReportEntry> &programReports()
                     [](int) { return std::make_unique<p1::HEllMPapir4Report>(); }, {}},
         ReportEntry{QStringLiteral("HelyszEllJk4"), QStringLiteral("Helyszíni ellenőrzési jegyzőkönyv"), {},
                     [](int) { return std::make_unique<p1::P1InspectionReport>(); }, {}},
+        ReportEntry{QStringLiteral("AkkrPartner"), QStringLiteral("Akkreditált partnerek"), {},
+                    [](int) { return std::make_unique<p2::AccreditedListReport>(p2::AccreditedListReport::List::Partners); },
+                    {}},
+        ReportEntry{QStringLiteral("AkkrProgram"), QStringLiteral("Akkreditált programok"), {},
+                    [](int) { return std::make_unique<p2::AccreditedListReport>(p2::AccreditedListReport::List::Programmes); },
+                    {}},
+        ReportEntry{QStringLiteral("Feljegyzes2NG"), QStringLiteral("Feljegyzés"), {1, 2}, {}, p2ModeFor,
+                    [](int tag) { return p2::p2NotesList(p2::P2Mode(tag)); }},
     };
     return reports;
 }
@@ -71,6 +91,8 @@ Result<std::shared_ptr<docgen::Report>> createReport(const ReportEntry &entry, i
                                .arg(tag)
                                .arg(accepted.join(QStringLiteral(", ")))};
     }
+    if (!entry.create)
+        return Error{QStringLiteral("A(z) %1 dokumentum egy feljegyzésé: adja meg a feljegyzést (--note ID).").arg(entry.name)};
     return std::shared_ptr<docgen::Report>(entry.create(tag));
 }
 

@@ -11,6 +11,7 @@
 namespace zorvat::docgen {
 class Report;
 class TaskRows;
+struct NotesListDeclaration;
 } // namespace zorvat::docgen
 
 namespace zorvat::program {
@@ -28,6 +29,9 @@ struct ReportEntry {
     std::function<std::unique_ptr<docgen::Report>(int tag)> create;
     /// The tag that fits an institution's tasks when none is given; 0 when none fits.
     std::function<int(const docgen::TaskRows &tasks)> defaultTag;
+    /// For the documents of notes: the notes list of a tag, whose rows each give a report
+    /// (create is then empty, the note is chosen by its ID).
+    std::function<docgen::NotesListDeclaration(int tag)> notesList;
 };
 
 /// Every report of the program.

@@ -33,8 +33,8 @@ public:
 
     /// For work whose size is known (a count of items rather than template tokens): shows
     /// the window with its own caption and a bar of `maximum` items; setCount() advances it.
-    void showCounting(const QString &caption, int maximum);
-    void setCount(int done, int maximum);
+    void showCounting(const QString &caption, int maximum) override;
+    void setCount(int done, int maximum) override;
 
     QProgressBar *progressBar() const { return m_bar; }
     QLabel *timeLabel() const { return m_timeLabel; }

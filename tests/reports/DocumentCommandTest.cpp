@@ -70,6 +70,12 @@ TEST_F(DocumentCommand, MakesTheDocumentAndPrintsItsPath)
         {{"document", "osszegzes", "--institution=10", "--tag=3"}, "35_010_Osszegzes.docx", "Faipari Szakiskola"},
         {{"document", "Osszegzes", "--institution", "2"}, "11_002_Osszegzes.docx", "teljeskörűen elvégzett"},
         {{"document", "HEllMPapir4", "--institution", "3"}, "41_003_HEllMPapir.docx", "nyilvántartott cím nélküli eszközök"},
+        {{"document", "AkkrPartner", "--institution", "4"}, "21_004_AkkrPartner.docx", "Akkreditált partnerek"},
+        {{"document", "AkkrProgram", "--institution", "4"}, "21_004_AkkrProgram.docx", "Akkreditált programok"},
+        // A note by its ID; without a tag the mode of the institution's Program #2 task.
+        {{"document", "Feljegyzes2NG", "--institution", "4", "--note", "40004"}, "2_004_Feljegyzes_A12.docx",
+         "A teljesítésigazolást utólag sem tudták bemutatni."},
+        {{"document", "Feljegyzes2NG", "--institution", "5", "--note", "50004"}, "31_005_Feljegyzes_MIN2.docx", "MIN-31-0008"},
     };
     for (const Made &c : cases) {
         SCOPED_TRACE(c.fileName);
@@ -100,6 +106,12 @@ TEST_F(DocumentCommand, RefusesWithTheReasonInHungarian)
         {{"document", "Osszegzes", "--institution", "12"}, 1,
          "Az intézmény feladatai alapján nem választható változat; adja meg: --tag N."},
         {{"document", "Osszegzes", "--institution", "5", "--user", "senki"}, 1, "Nincs ilyen felhasználó: senki"},
+        {{"document", "Feljegyzes2NG", "--institution", "4"}, 2,
+         "A(z) Feljegyzes2NG dokumentumhoz meg kell adni a feljegyzést (--note ID)."},
+        {{"document", "Feljegyzes2NG", "--institution", "4", "--note", "1"}, 1, "Nincs ilyen feljegyzés az intézménynél: 1"},
+        {{"document", "Feljegyzes2NG", "--institution", "4", "--note", "x"}, 2, "Hibás feljegyzés-azonosító (--note): x"},
+        {{"document", "AkkrPartner", "--institution", "4", "--note", "1"}, 2,
+         "A(z) AkkrPartner dokumentum nem feljegyzés: a --note nem adható meg."},
     };
     for (const Refused &c : cases) {
         SCOPED_TRACE(c.message);
