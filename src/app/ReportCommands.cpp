@@ -97,6 +97,13 @@ void registerReportCommands(CommandRegistry &registry, CommandEnvironment &envir
         ui::DesktopDocumentOpener opener;
         runP1InspectionReportCommand(environment, context, opener);
     });
+    // The item's tag is the scheme mode: 2 is Program #2 (2.3). The report takes no tag.
+    registry.add(commands::p2InspectionReport, [&global](const CommandContext &context) {
+        ui::DesktopDocumentOpener opener;
+        CommandContext report = context;
+        report.tag = 0;
+        runReportCommand(global, context.tag == 2 ? QStringLiteral("HelyszEllJk22") : QStringLiteral("HelyszEllJk21"), report, opener);
+    });
 }
 
 } // namespace zorvat::app

@@ -4,6 +4,7 @@
 #include <docgen/TaskRows.h>
 #include <schemes/p1/HEllMPapir4Report.h>
 #include <schemes/p1/P1InspectionReport.h>
+#include <schemes/p2/P2InspectionReport.h>
 
 namespace zorvat::program {
 
@@ -38,6 +39,10 @@ const QList<ReportEntry> &programReports()
                     [](int) { return std::make_unique<p1::HEllMPapir4Report>(); }, {}},
         ReportEntry{QStringLiteral("HelyszEllJk4"), QStringLiteral("Helyszíni ellenőrzési jegyzőkönyv"), {},
                     [](int) { return std::make_unique<p1::P1InspectionReport>(); }, {}},
+        ReportEntry{QStringLiteral("HelyszEllJk21"), QStringLiteral("Helyszíni ellenőrzési jegyzőkönyv"), {},
+                    [](int) { return std::make_unique<p2::P2InspectionReport>(p2::P2Mode::program2()); }, {}},
+        ReportEntry{QStringLiteral("HelyszEllJk22"), QStringLiteral("Helyszíni ellenőrzési jegyzőkönyv"), {},
+                    [](int) { return std::make_unique<p2::P2InspectionReport>(p2::P2Mode::program23()); }, {}},
     };
     return reports;
 }
