@@ -210,7 +210,8 @@ TEST_P(InspectionReportTest, TokensOfTheRepaymentAndTheLines)
     set(QStringLiteral("P2_ELFOGESZKERTEK2"), 1500000);
     set(QStringLiteral("P2_ONRESZOSSZ2"), 500000);
     set(QStringLiteral("P2_TAMARANY2"), 66.666);
-    ASSERT_OK(recalcDueSupport(db(), P2Mode::program2(), kInstitution));
+    // A stale stored value does not change what the report prints.
+    set(QStringLiteral("P2_ELLALAPJANJAROTAM2"), 1);
     P2InspectionReport report(P2Mode::program2());
     ReportProvider data(report, context());
     ASSERT_OK(report.prepare(data));

@@ -223,16 +223,17 @@ void P2InspectionReport::addTokens()
         return detailed + QStringLiteral("a teljes kiutalt támogatás, a ") + whole(f.inputs.acceptedSupport)
             + QStringLiteral(" Ft visszafizetésére teszünk javaslatot.");
     });
-    // The scheme's own stored support due after inspection.
-    add("ELLSAJATFORRAS", [&f, value, mode](ReportProvider &data) {
-        const double due = data.institutionValue(dueSupportColumn(mode)).toDouble();
-        return whole(value(data, "P2_ONRESZOSSZ2").toDouble() + (f.inputs.acceptedSupport - due));
+    // The support due after inspection as this report computes it (what recalcDueSupport
+    // writes into the scheme's own column): a value stored by an earlier recalculation may be
+    // older than the findings the report prints.
+    add("ELLSAJATFORRAS", [&f, value](ReportProvider &data) {
+        return whole(value(data, "P2_ONRESZOSSZ2").toDouble() + (f.inputs.acceptedSupport - f.repayment.supportDue));
     });
-    add("ELLTAMARANY", [value, mode](ReportProvider &data) {
+    add("ELLTAMARANY", [&f, value](ReportProvider &data) {
         const double useValue = value(data, "P2_ELFOGESZKERTEK2").toDouble();
         if (useValue == 0)
             return QStringLiteral("???");
-        return twoDecimals(data.institutionValue(dueSupportColumn(mode)).toDouble() * 100 / useValue);
+        return twoDecimals(f.repayment.supportDue * 100 / useValue);
     });
     add("ELLELFOGELSZOSSZ", [&f](ReportProvider &) { return whole(f.repayment.ellelfogelszossz); });
     add("BEFIZETENDO", [&f](ReportProvider &) { return whole(f.repayment.befizetendo); });

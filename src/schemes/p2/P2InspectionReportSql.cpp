@@ -22,7 +22,7 @@ QString planned(const P2Mode &mode, const char *who)
         for (const char *measure : {"LETSZ", "NAP", "ORA"})
             any << QStringLiteral("coalesce(T.%1%2%3, 0)<>0").arg(QLatin1String(when), QLatin1String(who), QLatin1String(measure));
     return QStringLiteral("select T.*, P.NEV as PRGNEV from P2_TERV T left join P2_PRG P on P.ID=T.P2_PRG_ID "
-                          "where T.INTEZM_ID=:IntID and %1 and (%2) order by T.P2_FTER_ID, P.NEV, T.ID")
+                          "where T.INTEZM_ID=:IntID and %1 and (%2) order by T.P2_FTER_ID, coalesce(P.NEV, '') collate hu, T.ID")
         .arg(mode.areaFilter(QStringLiteral("T.P2_FTER_ID")), any.join(QStringLiteral(" or ")));
 }
 
@@ -112,7 +112,9 @@ QString tervr(const P2Mode &mode)
 
 QString ktgElt(const P2Mode &mode)
 {
-    return ktgEltRows(mode) + QStringLiteral(" order by 1");
+    // Rows without a document number first, on both engines.
+    return QStringLiteral("select * from (%1) X order by coalesce(X.BIZSZAM, '') collate hu, coalesce(X.OK, '') collate hu, X.OSSZEG")
+        .arg(ktgEltRows(mode));
 }
 
 QString ktgEltO(const P2Mode &mode)
@@ -124,12 +126,12 @@ QString kepzes()
 {
     return QStringLiteral("select K.P2_FTER_ID, P.NEV as PRGNEV, count(*) as RESZTVDB, N.NEV as NYELV from P21_KEPZES K "
                           "left join P2_PRG P on P.ID=K.P2_PRG_ID left join P2_KODOK N on N.ID=K.P2_NYELV_ID "
-                          "where K.INTEZM_ID=:IntID group by K.P2_FTER_ID, P.NEV, N.NEV order by K.P2_FTER_ID, P.NEV, N.NEV");
+                          "where K.INTEZM_ID=:IntID group by K.P2_FTER_ID, P.NEV, N.NEV order by K.P2_FTER_ID, coalesce(P.NEV, '') collate hu, coalesce(N.NEV, '') collate hu");
 }
 
 QString nj2()
 {
-    return QStringLiteral("select * from P2_PRG where INTEZM_ID=:IntID order by NEV, ID");
+    return QStringLiteral("select * from P2_PRG where INTEZM_ID=:IntID order by coalesce(NEV, '') collate hu, ID");
 }
 
 namespace {
@@ -159,7 +161,7 @@ QString b2(const P2Mode &mode)
 {
     return QStringLiteral("select E.SZLASZAM, E.SZALLITONEV, E.BRERTEK, K.NEV as OK from P2_SZLAELT E "
                           "left join DT_KODOK K on K.ID=E.P2_AVBELTOK_ID where E.INTEZM_ID=:IntID and E.ALPRG=%1 "
-                          "order by E.SZLASZAM, E.ID")
+                          "order by coalesce(E.SZLASZAM, '') collate hu, E.ID")
         .arg(mode.number());
 }
 
@@ -167,7 +169,7 @@ QString b4(const P2Mode &mode)
 {
     return QStringLiteral("select E.SZLASZAM, E.SZALLITONEV, E.BRERTEK, E.P2_SZLAELT, K.NEV as OK from P2_SZLAELT3 E "
                           "join DT_BITKODOK K on K.CSOPORT=6 and (E.P2_SZLAELT & K.ID)<>0 "
-                          "where E.INTEZM_ID=:IntID and E.ALPRG=%1 order by E.SZLASZAM, E.ID, K.KOD_ID")
+                          "where E.INTEZM_ID=:IntID and E.ALPRG=%1 order by coalesce(E.SZLASZAM, '') collate hu, E.ID, K.KOD_ID")
         .arg(mode.number());
 }
 
@@ -249,7 +251,7 @@ QString tamKiut(const P2Mode &mode)
 
 QString nj1()
 {
-    return QStringLiteral("select * from P2_PNR where INTEZM_ID=:IntID and coalesce(TIPUS, '')<>'E' order by NEV, ID");
+    return QStringLiteral("select * from P2_PNR where INTEZM_ID=:IntID and coalesce(TIPUS, '')<>'E' order by coalesce(NEV, '') collate hu, ID");
 }
 
 QString atcsop()
@@ -268,7 +270,7 @@ QString atcsop()
 
 QString szamfejt(const P2Mode &mode)
 {
-    return statementList(QStringLiteral("P2_SZAMFEJT"), mode, {}, QStringLiteral("NEV"));
+    return statementList(QStringLiteral("P2_SZAMFEJT"), mode, {}, QStringLiteral("NEV collate hu, S.ID"));
 }
 
 QString countOf(const QString &rowSourceSql)
