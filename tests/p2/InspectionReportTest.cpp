@@ -417,6 +417,49 @@ TEST_P(InspectionReportTest, FindingsNestUnderTheirLinesWithoutCorrections)
     EXPECT_EQ(seen, QStringList({"11:3", "a", "c", "12:4", "b"}));
 }
 
+TEST_P(InspectionReportTest, BitSetReasonsAndPartnerCounts)
+{
+    lines(P2Mode::program2(), 100);
+    lines(P2Mode::program23(), 100);
+    // Group 6 codes 601..606 are bits 1, 2, 4, ...; group 8 codes 801..804 likewise.
+    insertRow(QStringLiteral("P2_SZLAELT3"), {{QStringLiteral("ALPRG"), 1}, {QStringLiteral("SZLASZAM"), QStringLiteral("S1")}, {QStringLiteral("P2_SZLAELT"), 5}});
+    insertRow(QStringLiteral("P2_SZLAELT3"), {{QStringLiteral("ALPRG"), 2}, {QStringLiteral("SZLASZAM"), QStringLiteral("S2")}, {QStringLiteral("P2_SZLAELT"), 1}});
+    set(QStringLiteral("P2_BIZBESELT2"), 3);
+    set(QStringLiteral("P2_BIZBESELT31"), 8);
+    const qint64 e = insertRow(QStringLiteral("P2_PNR"), {{QStringLiteral("NEV"), QStringLiteral("E")}, {QStringLiteral("FKNYTSZAM"), QStringLiteral("F-1")}, {QStringLiteral("TIPUS"), QStringLiteral("E")}});
+    const qint64 k = insertRow(QStringLiteral("P2_PNR"), {{QStringLiteral("NEV"), QStringLiteral("K")}, {QStringLiteral("IGSZAM"), QStringLiteral("I-1")}, {QStringLiteral("TIPUS"), QStringLiteral("K")}});
+    const qint64 n = insertRow(QStringLiteral("P2_PNR"), {{QStringLiteral("NEV"), QStringLiteral("N")}, {QStringLiteral("TIPUS"), QStringLiteral("K")}});
+    auto cost = [&](const char *table, const char *area, qint64 partner) {
+        insertRow(QString::fromLatin1(table), {{QStringLiteral("P2_FTER_ID"), QString::fromLatin1(area)}, {QStringLiteral("P2_PNR_ID"), partner}});
+    };
+    cost("P2_DOLKTG", "A1", k);
+    cost("P2_DOLKTG", "A1", k); // the same pair from material rows counts once
+    cost("P2_DOLKTG", "A1", n);
+    cost("P2_SZEMKTG", "A1", k); // personnel rows count once per row
+    cost("P2_SZEMKTG", "A1", k);
+    cost("P2_SZEMKTG", "A1", e); // a partner of type E: not in Program #2
+    cost("P2_SZEMKTG", "MIN", e);
+
+    P2InspectionReport one(P2Mode::program2());
+    ReportProvider first(one, context());
+    EXPECT_EQ(column(first, QStringLiteral("B4"), QStringLiteral("OK")),
+              QStringList({QStringLiteral("A számla összege eltér a másolatétól"), QStringLiteral("A szállító adatai hiányosak")}));
+    EXPECT_EQ(column(first, QStringLiteral("B6"), QStringLiteral("OK")),
+              QStringList({QStringLiteral("Kis értékű eszközként egy összegben számolták el"),
+                           QStringLiteral("Tárgyi eszköz helyett anyagként számolták el")}));
+    EXPECT_EQ(column(first, QStringLiteral("PNR"), QStringLiteral("P2_FTER_ID")), QStringList{QStringLiteral("A1")});
+    for (const auto &[field, expected] : {std::pair{"FKDB", 0}, std::pair{"IGDB", 3}, std::pair{"EGYEBDB", 0}, std::pair{"OSSZDB", 4}, std::pair{"JKNDB", 1}})
+        EXPECT_EQ(column(first, QStringLiteral("PNR"), QString::fromLatin1(field)), QStringList{QString::number(expected)}) << field;
+
+    P2InspectionReport two(P2Mode::program23());
+    ReportProvider second(two, context());
+    EXPECT_EQ(column(second, QStringLiteral("B4"), QStringLiteral("SZLASZAM")), QStringList{QStringLiteral("S2")});
+    EXPECT_EQ(column(second, QStringLiteral("B6"), QStringLiteral("OK")), QStringList{QStringLiteral("Az aktiválás nem a számviteli politika szerint történt")});
+    EXPECT_EQ(column(second, QStringLiteral("PNR"), QStringLiteral("P2_FTER_ID")), QStringList{QStringLiteral("MIN")});
+    EXPECT_EQ(column(second, QStringLiteral("PNR"), QStringLiteral("FKDB")), QStringList{QStringLiteral("1")});
+    EXPECT_EQ(column(second, QStringLiteral("PNR"), QStringLiteral("JKNDB")), QStringList{QStringLiteral("0")});
+}
+
 ZORVAT_INSTANTIATE_ENGINES(InspectionReportTest);
 
 } // namespace
