@@ -33,9 +33,12 @@ MainWindow::MainWindow(db::GlobalData &global, SchemeModules &modules, QWidget *
     setWindowTitle(QApplication::applicationName());
     resize(960, 640);
     buildLabels();
-    // A recalculation of the Program #1 amounts is followed by every copy of the row.
+    // A recalculation of the Program #1 amounts or of a Program #2 support due is followed
+    // by every copy of the row.
     if (m_modules.program1)
         m_modules.program1->setAfterRecalculation([this] { return rereadInstitutionRows(m_environment); });
+    if (m_modules.program2)
+        m_modules.program2->setAfterRecalculation([this] { return rereadInstitutionRows(m_environment); });
     registerSharedCommands();
     buildMenus();
 }
@@ -44,6 +47,8 @@ MainWindow::~MainWindow()
 {
     if (m_modules.program1)
         m_modules.program1->setAfterRecalculation({});
+    if (m_modules.program2)
+        m_modules.program2->setAfterRecalculation({});
     for (db::SchemeDataModule *module : m_modules.all()) {
         if (!module)
             continue;

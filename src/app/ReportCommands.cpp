@@ -82,6 +82,14 @@ void runP1InspectionReportCommand(CommandEnvironment &environment, const Command
         dialogs.showError(s.message());
 }
 
+void runP2InspectionReportCommand(db::GlobalData &global, const CommandContext &context, DocumentOpener &opener)
+{
+    // The report takes no tag of its own: the scheme mode chooses the report.
+    CommandContext report = context;
+    report.tag = 0;
+    runReportCommand(global, context.tag == 2 ? QStringLiteral("HelyszEllJk22") : QStringLiteral("HelyszEllJk21"), report, opener);
+}
+
 void registerReportCommands(CommandRegistry &registry, CommandEnvironment &environment)
 {
     db::GlobalData &global = environment.global;
@@ -96,6 +104,10 @@ void registerReportCommands(CommandRegistry &registry, CommandEnvironment &envir
     registry.add(commands::p1InspectionReport, [&environment](const CommandContext &context) {
         ui::DesktopDocumentOpener opener;
         runP1InspectionReportCommand(environment, context, opener);
+    });
+    registry.add(commands::p2InspectionReport, [&global](const CommandContext &context) {
+        ui::DesktopDocumentOpener opener;
+        runP2InspectionReportCommand(global, context, opener);
     });
 }
 

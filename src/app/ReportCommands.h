@@ -31,5 +31,8 @@ void runReportCommand(db::GlobalData &global, const QString &reportName, const C
 /// inspection amounts (with its status text; every copy of the institution's row is read
 /// again) and the report, which writes the same amounts.
 void runP1InspectionReportCommand(CommandEnvironment &environment, const CommandContext &context, DocumentOpener &opener);
+/// "Program #2" / "Program #2 (2.3)" › "Listák" › "Helyszíni ellenőrzési jegyzőkönyv": the
+/// item's tag is the scheme mode (2: Program #2 (2.3), HelyszEllJk22; else HelyszEllJk21).
+void runP2InspectionReportCommand(db::GlobalData &global, const CommandContext &context, DocumentOpener &opener);
 
 } // namespace zorvat::app

@@ -41,6 +41,18 @@ const TokenAnswer *Report::tokenAnswer(const QString &name) const
     return it == m_tokens.constEnd() ? nullptr : &it.value();
 }
 
+const TokenFamilyAnswer *Report::tokenFamily(const QString &token) const
+{
+    const TokenFamilyAnswer *found = nullptr;
+    qsizetype longest = -1;
+    for (const auto &[prefix, answer] : m_tokenFamilies)
+        if (prefix.size() > longest && token.startsWith(prefix)) {
+            found = &answer;
+            longest = prefix.size();
+        }
+    return found;
+}
+
 QString Report::unknownConditionMessage(const QString &name) const
 {
     return m_unknownConditionMessage ? m_unknownConditionMessage(name) : messages::unknownCondition(name);
@@ -70,6 +82,11 @@ void Report::addCondition(const QString &name, ConditionAnswer answer)
 void Report::addToken(const QString &name, TokenAnswer answer)
 {
     m_tokens.insert(name, std::move(answer));
+}
+
+void Report::addTokenFamily(const QString &prefix, TokenFamilyAnswer answer)
+{
+    m_tokenFamilies.append({prefix, std::move(answer)});
 }
 
 QString reportOutputFileName(ReportKind kind, const QString &schemeCode, const QString &institutionKey,

@@ -53,6 +53,8 @@ struct RowSource {
 
 using TokenAnswer = std::function<QString(ReportProvider &)>;
 using ConditionAnswer = std::function<bool(ReportProvider &)>;
+/// The answer of a token family: gets the whole token ("BSOR90_2").
+using TokenFamilyAnswer = std::function<QString(ReportProvider &, const QString &token)>;
 
 /// A document of the system, declared: its template, its output name, its row sources
 /// (name → SQL), its conditions (name → predicate) and its own tokens (name → text). The
@@ -108,6 +110,9 @@ public:
     const ConditionAnswer *conditionAnswer(const QString &name) const;
     /// nullptr when the report has no such token of its own (names are matched exactly).
     const TokenAnswer *tokenAnswer(const QString &name) const;
+    /// The family a token belongs to: the longest prefix the report declared that the
+    /// token starts with (exact case); nullptr when there is none.
+    const TokenFamilyAnswer *tokenFamily(const QString &token) const;
     /// The message for a condition the report does not know (default: name + "???").
     QString unknownConditionMessage(const QString &name) const;
 
@@ -134,6 +139,9 @@ protected:
                       const QHash<QString, db::FieldType> &fieldTypes = {});
     void addCondition(const QString &name, ConditionAnswer answer);
     void addToken(const QString &name, TokenAnswer answer);
+    /// Tokens that start with a prefix ("BSOR"), answered by one function; a token the
+    /// report declares by its whole name is answered by that declaration instead.
+    void addTokenFamily(const QString &prefix, TokenFamilyAnswer answer);
 
 private:
     QString m_templateName;
@@ -147,6 +155,7 @@ private:
     QList<RowSource> m_rowSources;
     QHash<QString, ConditionAnswer> m_conditions;
     QHash<QString, TokenAnswer> m_tokens;
+    QList<QPair<QString, TokenFamilyAnswer>> m_tokenFamilies;
     std::function<QString(const QString &)> m_unknownConditionMessage;
 };
 

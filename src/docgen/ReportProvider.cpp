@@ -290,6 +290,8 @@ std::optional<QString> ReportProvider::tokenValue(const QString &token)
 {
     if (const TokenAnswer *answer = m_report.tokenAnswer(token))
         return (*answer)(*this);
+    if (const TokenFamilyAnswer *family = m_report.tokenFamily(token))
+        return (*family)(*this, token);
     if (std::optional<QString> common = commonToken(token))
         return common;
     if (std::optional<QString> column = institutionToken(token))

@@ -28,7 +28,8 @@ namespace zorvat::docgen {
 ///   current institution (not for cross-institution reports) and the report's parameters;
 ///   fields print by the report's FieldFormats. Stepping and unknown names follow
 ///   RecordSourceProvider.
-/// - Plain tokens: the report's own first, then the common tokens (commonToken()), then
+/// - Plain tokens: the report's own (by whole name, then by family prefix), then the
+///   common tokens (commonToken()), then
 ///   "I.column" (the institution's column, printed like a field) and "I.column(" (the NEV
 ///   of that code in the report's code table, "???" when there is none); anything else is
 ///   reported as "Doc változó nincs meg: " + token, or left empty without a message when

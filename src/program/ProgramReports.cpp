@@ -7,6 +7,7 @@
 #include <schemes/p1/P1InspectionReport.h>
 #include <schemes/p2/AccreditedListReport.h>
 #include <schemes/p2/S2Feljegy.h>
+#include <schemes/p2/P2InspectionReport.h>
 
 namespace zorvat::program {
 
@@ -58,6 +59,10 @@ const QList<ReportEntry> &programReports()
                     {}},
         ReportEntry{QStringLiteral("Feljegyzes2NG"), QStringLiteral("Feljegyzés"), {1, 2}, {}, p2ModeFor,
                     [](int tag) { return p2::p2NotesList(p2::P2Mode(tag)); }},
+        ReportEntry{QStringLiteral("HelyszEllJk21"), QStringLiteral("Helyszíni ellenőrzési jegyzőkönyv"), {},
+                    [](int) { return std::make_unique<p2::P2InspectionReport>(p2::P2Mode::program2()); }, {}},
+        ReportEntry{QStringLiteral("HelyszEllJk22"), QStringLiteral("Helyszíni ellenőrzési jegyzőkönyv"), {},
+                    [](int) { return std::make_unique<p2::P2InspectionReport>(p2::P2Mode::program23()); }, {}},
     };
     return reports;
 }

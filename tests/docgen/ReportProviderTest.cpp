@@ -220,6 +220,34 @@ TEST_P(ReportProviderTest, ConditionsAndOwnTokens)
     EXPECT_EQ(fill(report, p({"{SAJAT}{D VANTETEL} rejtett{D END}"})), "saját");
 }
 
+TEST_P(ReportProviderTest, TokenFamiliesAnswerByTheLongestPrefixAfterWholeNames)
+{
+    class Families : public Report {
+    public:
+        Families()
+        {
+            setTemplateName(QStringLiteral("X"));
+            addTokenFamily(QStringLiteral("SOR"), [](ReportProvider &, const QString &token) { return QStringLiteral("sor:") + token.mid(3); });
+            addTokenFamily(QStringLiteral("SORX"), [](ReportProvider &, const QString &token) { return QStringLiteral("x:") + token.mid(4); });
+            addToken(QStringLiteral("SOR9"), [](ReportProvider &) { return QStringLiteral("saját"); });
+            // A family may stop the fill, as a line the institution lacks does.
+            addTokenFamily(QStringLiteral("HIBA"), [](ReportProvider &data, const QString &token) {
+                data.fail(QStringLiteral("Nincs: ") + token);
+                return QString();
+            });
+        }
+    } report;
+    QStringList messages;
+    EXPECT_EQ(fill(report, p({"[{SOR12}][{SORX7}][{SOR9}][{sor1}]"}), &messages), "[sor:12][x:7][saját][]");
+    EXPECT_EQ(messages, QStringList({"Doc változó nincs meg: sor1"}));
+
+    ReportProvider provider(report, context());
+    TemplateEngine engine;
+    const Result<QByteArray> failed = engine.fillPart(test::docx::document(p({"{HIBA5}"})), provider);
+    ASSERT_FALSE(failed.isOk());
+    EXPECT_EQ(failed.message(), QStringLiteral("Nincs: HIBA5"));
+}
+
 struct TokenCase {
     const char *token;
     const char *expected;

@@ -1,5 +1,6 @@
 #include "P2DataModule.h"
 
+#include "P2DueSupport.h"
 #include "P2Recalculation.h"
 
 #include <db/Database.h>
@@ -7,7 +8,8 @@
 
 namespace zorvat::p2 {
 
-P2DataModule::P2DataModule(db::Database &database, UserDialogs &dialogs) : db::SchemeDataModule(database, dialogs)
+P2DataModule::P2DataModule(db::Database &database, UserDialogs &dialogs)
+    : db::SchemeDataModule(database, dialogs), m_dialogs(dialogs)
 {
     struct List {
         const char *name;
@@ -50,6 +52,20 @@ Result<QVariant> P2DataModule::institutionValue(const P2Mode &mode, const QStrin
         return Error{QStringLiteral("Ismeretlen oszlop: %1").arg(column)};
     return database().scalar(QStringLiteral("select %1 from INTEZM where ID=:IntId").arg(column),
                              {{QStringLiteral("IntId"), institutionId}});
+}
+
+Status P2DataModule::recalcDueSupport(const P2Mode &mode, int institutionId)
+{
+    m_dialogs.showStatus(QStringLiteral("Arány újraszámítás..."));
+    Status result = p2::recalcDueSupport(database(), mode, institutionId);
+    if (result) {
+        if (m_afterRecalculation)
+            result = m_afterRecalculation();
+        else if (qryIntezm().isOpen())
+            result = qryIntezm().refresh();
+    }
+    m_dialogs.hideStatus();
+    return result;
 }
 
 } // namespace zorvat::p2

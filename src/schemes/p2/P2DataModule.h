@@ -6,6 +6,8 @@
 #include <core/UserDialogs.h>
 #include <db/SchemeDataModule.h>
 
+#include <functional>
+
 namespace zorvat::p2 {
 
 /// The data module of Program #2 and Program #2 (2.3) (TdmMain2S): the current
@@ -46,11 +48,21 @@ public:
     /// institution, else from the database.
     Result<QVariant> institutionValue(const P2Mode &mode, const QString &schemeTwoColumn, int institutionId);
 
+    /// The support due after inspection of a mode (RecalcDueSupport, see
+    /// p2::recalcDueSupport) for the institution, under the status box "Arány
+    /// újraszámítás..." (hidden also on failure); afterwards every open module's
+    /// institution row is read again (setAfterRecalculation), or this module's own.
+    Status recalcDueSupport(const P2Mode &mode, int institutionId);
+    /// What re-reads the institution rows of every open data module after a recalculation.
+    void setAfterRecalculation(std::function<Status()> reread) { m_afterRecalculation = std::move(reread); }
+
 protected:
     void beforeOpenForInstitution(int institutionId) override { m_institutionId = institutionId; }
 
 private:
     int m_institutionId = -1;
+    UserDialogs &m_dialogs;
+    std::function<Status()> m_afterRecalculation;
 };
 
 } // namespace zorvat::p2

@@ -17,6 +17,9 @@ using db::TableDef;
 // The layout version in which the scheme got its full set of tables; the first version
 // held only the settlement lines that tell which lines are checked.
 constexpr int kFull = 2;
+// The version in which each scheme got its own support due after inspection
+// (P2_ELLALAPJANJAROTAM2 / 31), apart from Program #1's ELLALAPJANJAROTAM.
+constexpr int kDueSupport = 3;
 
 const QString intezmId = QStringLiteral("INTEZM_ID");
 const QString lineId = QStringLiteral("P2_EBEVSZOV_ID");
@@ -125,6 +128,7 @@ TableDef intezmColumns()
         for (int k = 1; k <= 6; ++k)
             t.integer(col(QStringLiteral("P2_ATCSOPRG_ID%1").arg(k)), kFull)
                 .real(col(QStringLiteral("P2_ATCSOP%1OSSZEG").arg(k)), kFull);
+        t.real(col(QStringLiteral("P2_ELLALAPJANJAROTAM")), kDueSupport);
     }
     return t;
 }
