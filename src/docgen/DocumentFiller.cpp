@@ -5,6 +5,7 @@
 
 #include <core/TextHelpers.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace zorvat::docgen {
@@ -21,6 +22,19 @@ constexpr size_t maxCopyNodes = 10000000;
 bool named(const pugi::xml_node &node, const std::string &name)
 {
     return std::strcmp(node.name(), name.c_str()) == 0;
+}
+
+// The text of a paragraph from `from` on, as a message quotes it.
+QString excerpt(const std::string &text, size_t from)
+{
+    constexpr qsizetype maxLength = 40;
+    const QString rest = QString::fromUtf8(text.data() + from, qsizetype(text.size() - from));
+    if (rest.size() <= maxLength)
+        return rest;
+    qsizetype cut = maxLength;
+    if (rest.at(cut - 1).isHighSurrogate())
+        --cut;
+    return rest.left(cut) + QChar(0x2026);
 }
 
 } // namespace
@@ -51,6 +65,7 @@ Status DocumentFiller::fill(pugi::xml_document &document, pugi::xml_node root, p
     m_status = Status::ok();
     m_stopped = false;
     m_cancelled = false;
+    m_unclosedToken.clear();
 
     std::optional<Position> position;
     if (pugi::xml_node first = firstParagraphInside(root))
@@ -89,7 +104,9 @@ std::optional<DocumentFiller::Position> DocumentFiller::processParagraph(Paragra
             return advanceFrom(text.paragraph());
         const size_t close = s.find(m_end, begin + m_start.size());
         if (close == std::string::npos) {
-            // A start marker without an end marker: the rest stays as it is.
+            // A start marker without an end marker: the rest stays as it is, and the
+            // template's author is told where.
+            m_unclosedToken = excerpt(s, begin);
             m_stopped = true;
             return std::nullopt;
         }
@@ -122,7 +139,8 @@ std::optional<DocumentFiller::Position> DocumentFiller::processParagraph(Paragra
             if (callFailed())
                 return std::nullopt;
             if (reply)
-                text.replace(begin, tokenEnd, ReplyPiece::fromReply(*reply));
+                if (std::optional<Position> split = writeReply(text, begin, tokenEnd, *reply))
+                    return split;
             pos = tokenEnd;
             continue;
         }
@@ -138,7 +156,8 @@ std::optional<DocumentFiller::Position> DocumentFiller::processParagraph(Paragra
             if (callFailed())
                 return std::nullopt;
             if (reply)
-                text.replace(begin, tokenEnd, ReplyPiece::fromReply(*reply));
+                if (std::optional<Position> split = writeReply(text, begin, tokenEnd, *reply))
+                    return split;
             pos = tokenEnd;
             break;
         }
@@ -269,6 +288,66 @@ pugi::xml_node DocumentFiller::enclosingRow(pugi::xml_node paragraph) const
 }
 
 // ---- editing -------------------------------------------------------------------------
+
+std::optional<DocumentFiller::Position> DocumentFiller::writeReply(ParagraphText &text, size_t begin, size_t tokenEnd,
+                                                                   const QString &reply)
+{
+    std::vector<ReplyPiece> pieces = ReplyPiece::fromReply(reply);
+    const auto isBreak = [](const ReplyPiece &piece) { return piece.kind == ReplyPiece::Kind::ParagraphBreak; };
+    if (std::none_of(pieces.begin(), pieces.end(), isBreak)) {
+        text.replace(begin, tokenEnd, pieces);
+        return std::nullopt;
+    }
+    const pugi::xml_node paragraph = text.paragraph();
+    const pugi::xml_node run = text.runAt(begin);
+    if (run.parent() != paragraph) {
+        // A run inside a hyperlink, a field or a content control: splitting the paragraph
+        // would split those too, so the lines stay in one paragraph.
+        for (ReplyPiece &piece : pieces)
+            if (isBreak(piece))
+                piece.kind = ReplyPiece::Kind::LineBreak;
+        text.replace(begin, tokenEnd, pieces);
+        return std::nullopt;
+    }
+    // The scan goes on after the last line, at the start of the last new paragraph.
+    size_t offset = 0;
+    for (const ReplyPiece &piece : pieces)
+        offset = isBreak(piece) ? 0 : offset + (piece.kind == ReplyPiece::Kind::Text ? piece.text.size() : 1);
+    text.replace(begin, tokenEnd, pieces);
+    const pugi::xml_node last = splitAtBreaks(paragraph, run);
+    // A repetition whose copy was this paragraph ends after its last part.
+    for (Frame &frame : m_frames)
+        if (frame.copy == paragraph)
+            frame.copy = last;
+    ++m_removals;
+    return Position{last, offset};
+}
+
+pugi::xml_node DocumentFiller::splitAtBreaks(pugi::xml_node paragraph, pugi::xml_node run)
+{
+    // Each break ends its paragraph as a word processor's Enter does: the new paragraph
+    // has the same paragraph properties, the text after the break keeps its formatting,
+    // and the section properties go with the paragraph mark, to the last part.
+    while (pugi::xml_node mark = run.child(ParagraphText::paragraphBreakMark)) {
+        pugi::xml_node next = paragraph.parent().insert_child_after(m_names->p.c_str(), paragraph);
+        if (pugi::xml_node properties = paragraph.child(m_names->pPr.c_str())) {
+            next.append_copy(properties);
+            if (pugi::xml_node section = properties.child(m_names->sectPr.c_str()))
+                properties.remove_child(section);
+        }
+        pugi::xml_node nextRun = next.append_child(m_names->r.c_str());
+        if (pugi::xml_node properties = run.child(m_names->rPr.c_str()))
+            nextRun.append_copy(properties);
+        while (pugi::xml_node after = mark.next_sibling())
+            nextRun.append_move(after);
+        run.remove_child(mark);
+        while (pugi::xml_node after = run.next_sibling())
+            next.append_move(after);
+        paragraph = next;
+        run = nextRun;
+    }
+    return paragraph;
+}
 
 size_t DocumentFiller::removeBlock(ParagraphText &text, size_t begin, size_t tokenEnd)
 {

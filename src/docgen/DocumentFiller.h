@@ -34,6 +34,9 @@ public:
     /// back here; so does a cancellation. What was written by then is to be discarded.
     Status fill(pugi::xml_document &document, pugi::xml_node root, pugi::xml_writer &writer);
     bool wasCancelled() const { return m_cancelled; }
+    /// After a fill that stopped at a start marker without an end marker: the text from
+    /// that marker on (at most some 40 characters); empty otherwise.
+    const QString &unclosedToken() const { return m_unclosedToken; }
 
 private:
     struct Position {
@@ -58,6 +61,9 @@ private:
     pugi::xml_node enclosingRow(pugi::xml_node paragraph) const;
     bool callFailed();
 
+    // Writes a reply in place of a token; when it splits the paragraph, where the scan goes on.
+    std::optional<Position> writeReply(ParagraphText &text, size_t begin, size_t tokenEnd, const QString &reply);
+    pugi::xml_node splitAtBreaks(pugi::xml_node paragraph, pugi::xml_node run);
     size_t removeBlock(ParagraphText &text, size_t begin, size_t tokenEnd);
     Position repeatUnit(const ParagraphText &text, pugi::xml_node unit, size_t begin, size_t tokenEnd);
     void appendNestedCopy(pugi::xml_node row);
@@ -96,6 +102,7 @@ private:
     Status m_status;
     bool m_stopped = false;
     bool m_cancelled = false;
+    QString m_unclosedToken;
 };
 
 } // namespace zorvat::docgen

@@ -193,8 +193,10 @@ void ParagraphText::replace(size_t from, size_t to, const std::vector<ReplyPiece
         }
         flush();
         lastText = {};
-        const std::string &name = piece.kind == ReplyPiece::Kind::Tab ? m_names->tab : m_names->br;
-        pugi::xml_node element = anchor ? run.insert_child_after(name.c_str(), anchor) : run.append_child(name.c_str());
+        const char *name = piece.kind == ReplyPiece::Kind::Tab      ? m_names->tab.c_str()
+            : piece.kind == ReplyPiece::Kind::ParagraphBreak ? paragraphBreakMark
+                                                             : m_names->br.c_str();
+        pugi::xml_node element = anchor ? run.insert_child_after(name, anchor) : run.append_child(name);
         if (piece.kind == ReplyPiece::Kind::PageBreak)
             element.append_attribute(m_names->typeAttribute.c_str()) = "page";
         anchor = element;
@@ -212,6 +214,13 @@ void ParagraphText::replace(size_t from, size_t to, const std::vector<ReplyPiece
     } else {
         flush();
     }
+}
+
+pugi::xml_node ParagraphText::runAt(size_t pos) const
+{
+    if (m_segments.empty())
+        return {};
+    return m_segments[segmentAt(pos)].node.parent();
 }
 
 void ParagraphText::removeFrom(size_t from)

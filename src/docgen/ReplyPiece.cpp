@@ -9,7 +9,7 @@ std::vector<ReplyPiece> ReplyPiece::fromReply(const QString &reply)
     bool plain = true;
     for (const QChar c : reply) {
         const char16_t u = c.unicode();
-        if (u < 0x20 || u == 0x2028 || u >= 0xD800) {
+        if (u < 0x20 || u == 0x2028 || u == 0x2029 || u >= 0xD800) {
             plain = false;
             break;
         }
@@ -35,9 +35,12 @@ std::vector<ReplyPiece> ReplyPiece::fromReply(const QString &reply)
         case u'\r':
             if (i + 1 < reply.size() && reply.at(i + 1) == QLatin1Char('\n'))
                 ++i;
-            add(Kind::LineBreak);
+            add(Kind::ParagraphBreak);
             break;
         case u'\n':
+        case 0x2029:
+            add(Kind::ParagraphBreak);
+            break;
         case u'\v':
         case 0x2028:
             add(Kind::LineBreak);

@@ -77,7 +77,11 @@ Status TemplateEngine::checkTargetReplaceable(const QString &target) const
         return Status::ok();
     if (!info.isFile() || !(info.permissions() & QFileDevice::WriteOwner))
         return Error{messages::lockedTarget()};
-    // A document open in a word processor refuses to be opened for writing (opening does
+    // LibreOffice does not lock a document it has open; it leaves ".~lock.<name>#" beside
+    // it and would later save its own copy over ours.
+    if (QFileInfo::exists(info.absoluteDir().filePath(QStringLiteral(".~lock.") + info.fileName() + QLatin1Char('#'))))
+        return Error{messages::lockedTarget()};
+    // A document open in Word (on Windows) refuses to be opened for writing (opening does
     // not change it).
     QFile file(target);
     if (!file.open(QIODevice::ReadWrite))
@@ -127,6 +131,8 @@ Result<QByteArray> TemplateEngine::fillPartOf(const QByteArray &xml, TemplateDat
         m_cancelled = filler.wasCancelled();
         return filled.error();
     }
+    if (!filler.unclosedToken().isEmpty())
+        provider.templateWarning(messages::unclosedToken(filler.unclosedToken(), m_endMarker, partName));
     return out;
 }
 

@@ -61,7 +61,8 @@ public:
     LegacyTemplateConverter &legacyConverter() { return m_converter; }
 
     /// Fills the template into saveAsFileName(). Errors come back as Hungarian texts: a
-    /// target that cannot be replaced gives messages::lockedTarget(); a cancellation
+    /// target that cannot be replaced (read-only, open in Word, or open in LibreOffice, which
+    /// leaves ".~lock.<name>#" beside it) gives messages::lockedTarget(); a cancellation
     /// messages::cancelled() (and wasCancelled() is true).
     Status execute(TemplateDataProvider &provider);
     bool wasCancelled() const { return m_cancelled; }
