@@ -24,6 +24,23 @@ bool named(const pugi::xml_node &node, const std::string &name)
     return std::strcmp(node.name(), name.c_str()) == 0;
 }
 
+// The argument of a command token: the text after the letter and its blank, cut to 255
+// characters, without blanks at its ends.
+QString commandArgument(const char *text, size_t length)
+{
+    // 255 bytes are at most 255 characters: trimmed as bytes, converted once.
+    if (length <= 255) {
+        while (length > 0 && *text == ' ') {
+            ++text;
+            --length;
+        }
+        while (length > 0 && text[length - 1] == ' ')
+            --length;
+        return QString::fromUtf8(text, qsizetype(length));
+    }
+    return trimSpaces(QString::fromUtf8(text, qsizetype(length)));
+}
+
 // The text of a paragraph from `from` on, as a message quotes it.
 QString excerpt(const std::string &text, size_t from)
 {
@@ -118,11 +135,12 @@ std::optional<DocumentFiller::Position> DocumentFiller::processParagraph(Paragra
             return std::nullopt;
         }
 
-        const size_t contentStart = begin + m_start.size();
-        const QString content = QString::fromUtf8(s.data() + contentStart, qsizetype(close - contentStart));
+        // The kind is read from the bytes: a command letter and a blank are ASCII.
+        const char *const content = s.data() + begin + m_start.size();
+        const size_t contentLength = close - begin - m_start.size();
         Kind kind = Kind::Plain;
-        if (content.size() >= 2 && content.at(1) == QLatin1Char(' ')) {
-            switch (content.at(0).unicode()) {
+        if (contentLength >= 2 && content[1] == ' ') {
+            switch (content[0]) {
             case 'B': kind = Kind::B; break;
             case 'D': kind = Kind::D; break;
             case 'F': kind = Kind::F; break;
@@ -135,7 +153,7 @@ std::optional<DocumentFiller::Position> DocumentFiller::processParagraph(Paragra
         }
 
         if (kind == Kind::Plain) {
-            const std::optional<QString> reply = m_provider.tokenValue(content);
+            const std::optional<QString> reply = m_provider.tokenValue(QString::fromUtf8(content, qsizetype(contentLength)));
             if (callFailed())
                 return std::nullopt;
             if (reply)
@@ -148,7 +166,7 @@ std::optional<DocumentFiller::Position> DocumentFiller::processParagraph(Paragra
         m_provider.commandTokenFound();
         if (callFailed())
             return std::nullopt;
-        const QString argument = trimSpaces(content.mid(2));
+        const QString argument = commandArgument(content + 2, contentLength - 2);
 
         switch (kind) {
         case Kind::F: {

@@ -66,6 +66,8 @@ void ParagraphText::collect()
         bool descend = false;
         if (isNamed(node, m_names->r)) {
             collectRun(node);
+        } else if (isNamed(node, m_names->pPr)) {
+            // the most frequent of the rest, and never text
         } else if (isNamed(node, m_names->hyperlink) || isNamed(node, m_names->smartTag)
                    || isNamed(node, m_names->fldSimple) || isNamed(node, m_names->ins)
                    || isNamed(node, m_names->moveTo) || isNamed(node, m_names->customXml)
@@ -91,8 +93,16 @@ void ParagraphText::collectRun(pugi::xml_node run)
         if (child.type() != pugi::node_element)
             continue;
         if (isNamed(child, m_names->t)) {
-            const std::string text = elementText(child);
-            addSegment(child, text.data(), text.size(), true);
+            const pugi::xml_node first = child.first_child();
+            if (first && !first.next_sibling() && first.type() == pugi::node_pcdata) {
+                const char *value = first.value();
+                addSegment(child, value, std::strlen(value), true);
+            } else {
+                const std::string text = elementText(child);
+                addSegment(child, text.data(), text.size(), true);
+            }
+        } else if (isNamed(child, m_names->rPr)) {
+            // formatting, never text
         } else if (isNamed(child, m_names->tab) || isNamed(child, m_names->ptab)) {
             addSegment(child, "\t", 1, false);
         } else if (isNamed(child, m_names->br) || isNamed(child, m_names->cr)) {
