@@ -8,6 +8,10 @@
 #include <QChar>
 #include <QString>
 
+namespace pugi {
+class xml_writer;
+}
+
 namespace zorvat::docgen {
 
 class TemplateDataProvider;
@@ -75,8 +79,8 @@ public:
 private:
     void updateEffectivePath();
     Status checkTargetReplaceable(const QString &target) const;
-    Result<QByteArray> fillPartOf(const QByteArray &xml, TemplateDataProvider &provider, const QString &partName,
-                                  const QString &templatePath);
+    Status fillPartInto(const QByteArray &xml, TemplateDataProvider &provider, const QString &partName,
+                        const QString &templatePath, pugi::xml_writer &writer);
 
     QChar m_startMarker = QLatin1Char('{');
     QChar m_endMarker = QLatin1Char('}');
