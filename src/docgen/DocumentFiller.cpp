@@ -24,6 +24,11 @@ bool named(const pugi::xml_node &node, const std::string &name)
     return std::strcmp(node.name(), name.c_str()) == 0;
 }
 
+bool is(const char *name, const std::string &expected)
+{
+    return std::strcmp(name, expected.c_str()) == 0;
+}
+
 // The argument of a command token: the text after the letter and its blank, cut to 255
 // characters, without blanks at its ends.
 QString commandArgument(const char *text, size_t length)
@@ -251,8 +256,9 @@ bool DocumentFiller::isParagraph(const pugi::xml_node &node) const
 
 bool DocumentFiller::isContainer(const pugi::xml_node &node) const
 {
-    return named(node, m_names->tbl) || named(node, m_names->tr) || named(node, m_names->tc)
-        || named(node, m_names->sdt) || named(node, m_names->sdtContent) || named(node, m_names->customXml);
+    const char *name = node.name();
+    return is(name, m_names->tbl) || is(name, m_names->tr) || is(name, m_names->tc) || is(name, m_names->sdt)
+        || is(name, m_names->sdtContent) || is(name, m_names->customXml);
 }
 
 pugi::xml_node DocumentFiller::firstParagraphInside(pugi::xml_node container) const
@@ -561,23 +567,26 @@ void DocumentFiller::forgetTemplate(pugi::xml_node removed)
 bool DocumentFiller::withinCopyLimit(pugi::xml_node unit)
 {
     // Counting costs what copying costs, so the fill stays linear in its output.
+    size_t count = 0;
     pugi::xml_node node = unit;
-    while (node) {
-        if (++m_copiedNodes > maxCopyNodes) {
+    while (true) {
+        if (++count + m_copiedNodes > maxCopyNodes) {
             m_status = Error{messages::runawayRepetition()};
             m_stopped = true;
             return false;
         }
-        if (node.first_child()) {
-            node = node.first_child();
+        if (pugi::xml_node child = node.first_child()) {
+            node = child;
             continue;
         }
-        while (node != unit && !node.next_sibling())
+        pugi::xml_node next;
+        while (node != unit && !(next = node.next_sibling()))
             node = node.parent();
         if (node == unit)
             break;
-        node = node.next_sibling();
+        node = next;
     }
+    m_copiedNodes += count;
     return true;
 }
 
