@@ -92,9 +92,10 @@ Status DocumentFiller::fill(pugi::xml_document &document, pugi::xml_node root, p
     std::optional<Position> position;
     if (pugi::xml_node first = firstParagraphInside(root))
         position = Position{first};
+    ParagraphText text(pugi::xml_node(), *m_names);
     while (position && !m_stopped) {
         flushBefore(position->paragraph);
-        ParagraphText text(position->paragraph, *m_names);
+        text.read(position->paragraph);
         size_t from = position->offset;
         if (position->eraseLength > 0) {
             text.replace(from, from + position->eraseLength, {});

@@ -31,6 +31,14 @@ ParagraphText::ParagraphText(pugi::xml_node paragraph, const WordNames &names)
     collect();
 }
 
+void ParagraphText::read(pugi::xml_node paragraph)
+{
+    m_paragraph = paragraph;
+    m_text.clear();
+    m_segments.clear();
+    collect();
+}
+
 std::string ParagraphText::elementText(pugi::xml_node node)
 {
     pugi::xml_node first = node.first_child();

@@ -23,6 +23,9 @@ class ParagraphText {
 public:
     ParagraphText(pugi::xml_node paragraph, const WordNames &names);
 
+    /// Reads another paragraph, keeping the buffers.
+    void read(pugi::xml_node paragraph);
+
     pugi::xml_node paragraph() const { return m_paragraph; }
     /// UTF-8 text as read; edits do not change it.
     const std::string &text() const { return m_text; }
