@@ -84,6 +84,7 @@ Status DocumentFiller::fill(pugi::xml_document &document, pugi::xml_node root, p
     m_frames.clear();
     m_noClosingToken.clear();
     m_copiedNodes = 0;
+    m_pendingBreaks = 0;
     m_status = Status::ok();
     m_stopped = false;
     m_cancelled = false;
@@ -163,8 +164,7 @@ std::optional<DocumentFiller::Position> DocumentFiller::processParagraph(Paragra
             if (callFailed())
                 return std::nullopt;
             if (reply)
-                if (std::optional<Position> split = writeReply(text, begin, tokenEnd, *reply))
-                    return split;
+                writeReply(text, begin, tokenEnd, *reply);
             pos = tokenEnd;
             continue;
         }
@@ -180,8 +180,7 @@ std::optional<DocumentFiller::Position> DocumentFiller::processParagraph(Paragra
             if (callFailed())
                 return std::nullopt;
             if (reply)
-                if (std::optional<Position> split = writeReply(text, begin, tokenEnd, *reply))
-                    return split;
+                writeReply(text, begin, tokenEnd, *reply);
             pos = tokenEnd;
             break;
         }
@@ -314,46 +313,67 @@ pugi::xml_node DocumentFiller::enclosingRow(pugi::xml_node paragraph) const
 
 // ---- editing -------------------------------------------------------------------------
 
-std::optional<DocumentFiller::Position> DocumentFiller::writeReply(ParagraphText &text, size_t begin, size_t tokenEnd,
-                                                                   const QString &reply)
+void DocumentFiller::writeReply(ParagraphText &text, size_t begin, size_t tokenEnd, const QString &reply)
 {
     std::vector<ReplyPiece> pieces = ReplyPiece::fromReply(reply);
     const auto isBreak = [](const ReplyPiece &piece) { return piece.kind == ReplyPiece::Kind::ParagraphBreak; };
-    if (std::none_of(pieces.begin(), pieces.end(), isBreak)) {
-        text.replace(begin, tokenEnd, pieces);
-        return std::nullopt;
+    const size_t breaks = size_t(std::count_if(pieces.begin(), pieces.end(), isBreak));
+    if (breaks > 0) {
+        if (text.runAt(begin).parent() != text.paragraph()) {
+            // A run inside a hyperlink, a field or a content control: splitting the paragraph
+            // would split those too, so the lines stay in one paragraph.
+            for (ReplyPiece &piece : pieces)
+                if (isBreak(piece))
+                    piece.kind = ReplyPiece::Kind::LineBreak;
+        } else {
+            // The paragraph is split where it is written out (splitBreaksIn()): the scan and
+            // the repetitions in progress keep seeing one paragraph.
+            m_pendingBreaks += breaks;
+        }
     }
-    const pugi::xml_node paragraph = text.paragraph();
-    const pugi::xml_node run = text.runAt(begin);
-    if (run.parent() != paragraph) {
-        // A run inside a hyperlink, a field or a content control: splitting the paragraph
-        // would split those too, so the lines stay in one paragraph.
-        for (ReplyPiece &piece : pieces)
-            if (isBreak(piece))
-                piece.kind = ReplyPiece::Kind::LineBreak;
-        text.replace(begin, tokenEnd, pieces);
-        return std::nullopt;
-    }
-    // The scan goes on after the last line, at the start of the last new paragraph.
-    size_t offset = 0;
-    for (const ReplyPiece &piece : pieces)
-        offset = isBreak(piece) ? 0 : offset + (piece.kind == ReplyPiece::Kind::Text ? piece.text.size() : 1);
     text.replace(begin, tokenEnd, pieces);
-    const pugi::xml_node last = splitAtBreaks(paragraph, run);
-    // A repetition whose copy was this paragraph ends after its last part.
-    for (Frame &frame : m_frames)
-        if (frame.copy == paragraph)
-            frame.copy = last;
-    ++m_removals;
-    return Position{last, offset};
 }
 
-pugi::xml_node DocumentFiller::splitAtBreaks(pugi::xml_node paragraph, pugi::xml_node run)
+void DocumentFiller::splitBreaksIn(pugi::xml_node node)
+{
+    if (m_pendingBreaks == 0)
+        return;
+    if (isParagraph(node)) {
+        splitAtBreaks(node);
+        return;
+    }
+    pugi::xml_node current = node.first_child();
+    while (current) {
+        if (isParagraph(current)) {
+            current = splitAtBreaks(current);
+        } else if (isContainer(current) && current.first_child()) {
+            current = current.first_child();
+            continue;
+        }
+        while (current != node && !current.next_sibling())
+            current = current.parent();
+        if (current == node)
+            break;
+        current = current.next_sibling();
+    }
+}
+
+pugi::xml_node DocumentFiller::splitAtBreaks(pugi::xml_node paragraph)
 {
     // Each break ends its paragraph as a word processor's Enter does: the new paragraph
     // has the same paragraph properties, the text after the break keeps its formatting,
     // and the section properties go with the paragraph mark, to the last part.
-    while (pugi::xml_node mark = run.child(ParagraphText::paragraphBreakMark)) {
+    while (m_pendingBreaks > 0) {
+        pugi::xml_node run;
+        pugi::xml_node mark;
+        for (pugi::xml_node child = paragraph.first_child(); child && !mark; child = child.next_sibling()) {
+            if (named(child, m_names->r)) {
+                mark = child.child(ParagraphText::paragraphBreakMark);
+                run = child;
+            }
+        }
+        if (!mark)
+            break;
         pugi::xml_node next = paragraph.parent().insert_child_after(m_names->p.c_str(), paragraph);
         if (pugi::xml_node properties = paragraph.child(m_names->pPr.c_str())) {
             next.append_copy(properties);
@@ -368,8 +388,8 @@ pugi::xml_node DocumentFiller::splitAtBreaks(pugi::xml_node paragraph, pugi::xml
         run.remove_child(mark);
         while (pugi::xml_node after = run.next_sibling())
             next.append_move(after);
+        --m_pendingBreaks;
         paragraph = next;
-        run = nextRun;
     }
     return paragraph;
 }
@@ -568,6 +588,7 @@ void DocumentFiller::forgetTemplate(pugi::xml_node removed)
 bool DocumentFiller::withinCopyLimit(pugi::xml_node unit)
 {
     // Counting costs what copying costs, so the fill stays linear in its output.
+    // Paragraph breaks in the unit are copied with it and must be split too.
     size_t count = 0;
     pugi::xml_node node = unit;
     while (true) {
@@ -576,6 +597,9 @@ bool DocumentFiller::withinCopyLimit(pugi::xml_node unit)
             m_stopped = true;
             return false;
         }
+        const char *name = node.name();
+        if (name[0] == ParagraphText::paragraphBreakMark[0] && std::strcmp(name, ParagraphText::paragraphBreakMark) == 0)
+            ++m_pendingBreaks;
         if (pugi::xml_node child = node.first_child()) {
             node = child;
             continue;
@@ -646,6 +670,7 @@ void DocumentFiller::open(pugi::xml_node element)
 
 void DocumentFiller::writeAndRemove(pugi::xml_node node)
 {
+    splitBreaksIn(node);
     node.print(*m_writer, "", outputFlags, pugi::encoding_utf8);
     // Freed cells may come back at the same address as new ones (see m_noClosingToken).
     if (!isParagraph(node))
@@ -685,8 +710,10 @@ void DocumentFiller::flushBefore(pugi::xml_node paragraph)
         if (first == block)
             break;
         if (m_open.size() > 0 && m_open.back() == first) {
-            for (pugi::xml_node child : first.children())
+            for (pugi::xml_node child : first.children()) {
+                splitBreaksIn(child);
                 child.print(*m_writer, "", outputFlags, pugi::encoding_utf8);
+            }
             const std::string end = std::string("</") + first.name() + '>';
             m_writer->write(end.data(), end.size());
             m_open.pop_back();
@@ -715,15 +742,19 @@ void DocumentFiller::flushBefore(pugi::xml_node paragraph)
 void DocumentFiller::finish()
 {
     if (m_open.empty()) {
+        splitBreaksIn(m_root);
         m_document->save(*m_writer, "", outputFlags, pugi::encoding_utf8);
         return;
     }
     // Innermost first: what is left of each open element, then its end tag.
     pugi::xml_node closed;
     for (auto it = m_open.rbegin(); it != m_open.rend(); ++it) {
-        for (pugi::xml_node child : it->children())
-            if (child != closed)
-                child.print(*m_writer, "", outputFlags, pugi::encoding_utf8);
+        for (pugi::xml_node child : it->children()) {
+            if (child == closed)
+                continue;
+            splitBreaksIn(child);
+            child.print(*m_writer, "", outputFlags, pugi::encoding_utf8);
+        }
         const std::string end = std::string("</") + it->name() + '>';
         m_writer->write(end.data(), end.size());
         closed = *it;

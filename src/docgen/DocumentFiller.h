@@ -61,9 +61,11 @@ private:
     pugi::xml_node enclosingRow(pugi::xml_node paragraph) const;
     bool callFailed();
 
-    // Writes a reply in place of a token; when it splits the paragraph, where the scan goes on.
-    std::optional<Position> writeReply(ParagraphText &text, size_t begin, size_t tokenEnd, const QString &reply);
-    pugi::xml_node splitAtBreaks(pugi::xml_node paragraph, pugi::xml_node run);
+    void writeReply(ParagraphText &text, size_t begin, size_t tokenEnd, const QString &reply);
+    // Splits the paragraphs in `node` at the paragraph breaks replies left in them.
+    void splitBreaksIn(pugi::xml_node node);
+    // Splits one paragraph at its breaks; the last part.
+    pugi::xml_node splitAtBreaks(pugi::xml_node paragraph);
     size_t removeBlock(ParagraphText &text, size_t begin, size_t tokenEnd);
     Position repeatUnit(const ParagraphText &text, pugi::xml_node unit, size_t begin, size_t tokenEnd);
     void appendNestedCopy(pugi::xml_node row);
@@ -97,6 +99,7 @@ private:
     QHash<const void *, quint64> m_noClosingToken;
     quint64 m_removals = 0;
     size_t m_copiedNodes = 0; // nodes copied by repetitions and not yet written out
+    size_t m_pendingBreaks = 0; // paragraph breaks written by replies and not yet split
     // The paragraph being scanned has no closing token after the last D searched it.
     bool m_noClosingInParagraph = false;
     Status m_status;

@@ -40,6 +40,7 @@ void expectFill(const FillCase &c)
         c.setup(provider);
     const QByteArray xml = fillBody(c.body, provider);
     EXPECT_TRUE(docx::isWellFormed(xml));
+    EXPECT_FALSE(xml.contains("zorvat.")) << "a paragraph break left unsplit";
     EXPECT_EQ(docx::layout(xml), c.expected) << "calls: " << provider.log.join(QStringLiteral(", ")).toStdString();
 }
 
@@ -160,7 +161,14 @@ INSTANTIATE_TEST_SUITE_P(
                      records({{"MR", 2}})(s);
                      s.tokens["A"] = "a\nb";
                  },
-                 "a¶bn1¶bn2¶vége"},
+                 // the paragraph the reply ended is repeated with it
+                 "a¶bn1¶a¶bn2¶vége"},
+        FillCase{"T after a multi-line reply in its row", table({row({"{A}{T MR NEXT}{F MR.N}"})}),
+                 [](ScriptedProvider &s) {
+                     records({{"MR", 2}})(s);
+                     s.tokens["A"] = "a\nb";
+                 },
+                 "<tbl><tr>|a¶bn1</tr><tr>|a¶bn2</tr></tbl>"},
         FillCase{"P removing the last paragraph of a cell empties it", table({row({"{P MR NEXT}x"})}),
                  records({{"MR", 0}}), "<tbl><tr>|∅</tr></tbl>"},
         FillCase{"unanswered row command removes only the token", table({row({"{T XX NEXT}a"})}) + p({"{P XX}b"}),
