@@ -507,8 +507,10 @@ void DocumentFiller::appendNestedCopy(pugi::xml_node row)
 
 std::optional<DocumentFiller::Position> DocumentFiller::removeRow(pugi::xml_node row)
 {
+    // Repetitions inside the row end with it; one whose copy is the row goes back to its template.
+    dropFramesInside(row, false);
     const std::optional<Position> next = advanceFrom(row);
-    dropFramesInside(row);
+    dropFramesInside(row, true);
     pugi::xml_node table = row.parent();
     while (table && !named(table, m_names->tbl))
         table = table.parent();
@@ -524,6 +526,7 @@ std::optional<DocumentFiller::Position> DocumentFiller::removeRow(pugi::xml_node
 
 std::optional<DocumentFiller::Position> DocumentFiller::removeParagraph(pugi::xml_node paragraph)
 {
+    dropFramesInside(paragraph, false);
     const std::optional<Position> next = advanceFrom(paragraph);
     // A cell must end with a paragraph, and a paragraph holding section properties carries
     // the page setup of its section: such a paragraph is emptied instead of removed.
@@ -539,7 +542,7 @@ std::optional<DocumentFiller::Position> DocumentFiller::removeParagraph(pugi::xm
     if (keep) {
         clearParagraph(paragraph);
     } else {
-        dropFramesInside(paragraph);
+        dropFramesInside(paragraph, true);
         paragraph.parent().remove_child(paragraph);
         ++m_removals;
     }
@@ -557,19 +560,24 @@ void DocumentFiller::clearParagraph(pugi::xml_node paragraph)
     ++m_removals;
 }
 
-void DocumentFiller::dropFramesInside(pugi::xml_node removed)
+void DocumentFiller::dropFramesInside(pugi::xml_node removed, bool itself)
 {
-    while (!m_frames.empty()) {
-        bool inside = false;
-        for (pugi::xml_node node = m_frames.back().copy; node; node = node.parent()) {
-            if (node == removed) {
-                inside = true;
-                break;
-            }
-        }
-        if (!inside)
-            return;
-        m_frames.pop_back();
+    // Wherever they are in the stack: a repetition whose copy or template goes ends with it.
+    // (Repetitions do not always nest: a row repeated from inside a repeated paragraph
+    // copies that paragraph's template along.)
+    const auto within = [&](pugi::xml_node node) {
+        if (!itself && node == removed)
+            return false;
+        for (; node; node = node.parent())
+            if (node == removed)
+                return true;
+        return false;
+    };
+    for (auto it = m_frames.begin(); it != m_frames.end();) {
+        if (within(it->copy) || within(it->templateParagraph))
+            it = m_frames.erase(it);
+        else
+            ++it;
     }
 }
 
@@ -577,12 +585,7 @@ void DocumentFiller::forgetTemplate(pugi::xml_node removed)
 {
     // A conditional block that reaches past a repeated paragraph takes its template with
     // it; the repetition then ends, as nothing is left to repeat.
-    for (auto it = m_frames.begin(); it != m_frames.end();) {
-        if (it->templateParagraph == removed)
-            it = m_frames.erase(it);
-        else
-            ++it;
-    }
+    dropFramesInside(removed, true);
 }
 
 bool DocumentFiller::withinCopyLimit(pugi::xml_node unit)
