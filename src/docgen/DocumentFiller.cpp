@@ -507,10 +507,8 @@ void DocumentFiller::appendNestedCopy(pugi::xml_node row)
 
 std::optional<DocumentFiller::Position> DocumentFiller::removeRow(pugi::xml_node row)
 {
-    // Repetitions inside the row end with it; one whose copy is the row goes back to its template.
-    dropFramesInside(row, false);
     const std::optional<Position> next = advanceFrom(row);
-    dropFramesInside(row, true);
+    dropFramesInside(row);
     pugi::xml_node table = row.parent();
     while (table && !named(table, m_names->tbl))
         table = table.parent();
@@ -526,7 +524,6 @@ std::optional<DocumentFiller::Position> DocumentFiller::removeRow(pugi::xml_node
 
 std::optional<DocumentFiller::Position> DocumentFiller::removeParagraph(pugi::xml_node paragraph)
 {
-    dropFramesInside(paragraph, false);
     const std::optional<Position> next = advanceFrom(paragraph);
     // A cell must end with a paragraph, and a paragraph holding section properties carries
     // the page setup of its section: such a paragraph is emptied instead of removed.
@@ -542,7 +539,7 @@ std::optional<DocumentFiller::Position> DocumentFiller::removeParagraph(pugi::xm
     if (keep) {
         clearParagraph(paragraph);
     } else {
-        dropFramesInside(paragraph, true);
+        dropFramesInside(paragraph);
         paragraph.parent().remove_child(paragraph);
         ++m_removals;
     }
@@ -560,14 +557,12 @@ void DocumentFiller::clearParagraph(pugi::xml_node paragraph)
     ++m_removals;
 }
 
-void DocumentFiller::dropFramesInside(pugi::xml_node removed, bool itself)
+void DocumentFiller::dropFramesInside(pugi::xml_node removed)
 {
     // Wherever they are in the stack: a repetition whose copy or template goes ends with it.
     // (Repetitions do not always nest: a row repeated from inside a repeated paragraph
     // copies that paragraph's template along.)
     const auto within = [&](pugi::xml_node node) {
-        if (!itself && node == removed)
-            return false;
         for (; node; node = node.parent())
             if (node == removed)
                 return true;
@@ -585,7 +580,7 @@ void DocumentFiller::forgetTemplate(pugi::xml_node removed)
 {
     // A conditional block that reaches past a repeated paragraph takes its template with
     // it; the repetition then ends, as nothing is left to repeat.
-    dropFramesInside(removed, true);
+    dropFramesInside(removed);
 }
 
 bool DocumentFiller::withinCopyLimit(pugi::xml_node unit)

@@ -72,7 +72,7 @@ private:
     std::optional<Position> removeRow(pugi::xml_node row);
     std::optional<Position> removeParagraph(pugi::xml_node paragraph);
     void clearParagraph(pugi::xml_node paragraph);
-    void dropFramesInside(pugi::xml_node removed, bool itself);
+    void dropFramesInside(pugi::xml_node removed);
     void forgetTemplate(pugi::xml_node removed);
 
     bool withinCopyLimit(pugi::xml_node unit);
