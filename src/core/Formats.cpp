@@ -178,8 +178,21 @@ QString formatFloat(double value, const QString &patternText)
 {
     if (std::isnan(value) || std::isinf(value))
         return QString();
-    const QStringList sections = splitSections(patternText);
-    const Section positive = parseSection(sections.value(0));
+    // A document prints thousands of values with the same one or two patterns: the last
+    // pattern stays parsed.
+    struct Parsed {
+        QString pattern;
+        QStringList sections;
+        Section positive;
+    };
+    thread_local Parsed last{QString(), QStringList(), parseSection(QString())};
+    if (last.pattern.isNull() || last.pattern != patternText) {
+        last.sections = splitSections(patternText);
+        last.positive = parseSection(last.sections.value(0));
+        last.pattern = patternText.isNull() ? QStringLiteral("") : patternText;
+    }
+    const QStringList &sections = last.sections;
+    const Section &positive = last.positive;
     if (!positive.hasDigits && sections.size() == 1 && positive.prefix.isEmpty())
         return QString::number(value, 'g', 15);
 

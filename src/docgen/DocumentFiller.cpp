@@ -5,6 +5,7 @@
 
 #include <core/TextHelpers.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace zorvat::docgen {
@@ -21,6 +22,41 @@ constexpr size_t maxCopyNodes = 10000000;
 bool named(const pugi::xml_node &node, const std::string &name)
 {
     return std::strcmp(node.name(), name.c_str()) == 0;
+}
+
+bool is(const char *name, const std::string &expected)
+{
+    return std::strcmp(name, expected.c_str()) == 0;
+}
+
+// The argument of a command token: the text after the letter and its blank, cut to 255
+// characters, without blanks at its ends.
+QString commandArgument(const char *text, size_t length)
+{
+    // 255 bytes are at most 255 characters: trimmed as bytes, converted once.
+    if (length <= 255) {
+        while (length > 0 && *text == ' ') {
+            ++text;
+            --length;
+        }
+        while (length > 0 && text[length - 1] == ' ')
+            --length;
+        return QString::fromUtf8(text, qsizetype(length));
+    }
+    return trimSpaces(QString::fromUtf8(text, qsizetype(length)));
+}
+
+// The text of a paragraph from `from` on, as a message quotes it.
+QString excerpt(const std::string &text, size_t from)
+{
+    constexpr qsizetype maxLength = 40;
+    const QString rest = QString::fromUtf8(text.data() + from, qsizetype(text.size() - from));
+    if (rest.size() <= maxLength)
+        return rest;
+    qsizetype cut = maxLength;
+    if (rest.at(cut - 1).isHighSurrogate())
+        --cut;
+    return rest.left(cut) + QChar(0x2026);
 }
 
 } // namespace
@@ -48,16 +84,19 @@ Status DocumentFiller::fill(pugi::xml_document &document, pugi::xml_node root, p
     m_frames.clear();
     m_noClosingToken.clear();
     m_copiedNodes = 0;
+    m_pendingBreaks = 0;
     m_status = Status::ok();
     m_stopped = false;
     m_cancelled = false;
+    m_unclosedToken.clear();
 
     std::optional<Position> position;
     if (pugi::xml_node first = firstParagraphInside(root))
         position = Position{first};
+    ParagraphText text(pugi::xml_node(), *m_names);
     while (position && !m_stopped) {
         flushBefore(position->paragraph);
-        ParagraphText text(position->paragraph, *m_names);
+        text.read(position->paragraph);
         size_t from = position->offset;
         if (position->eraseLength > 0) {
             text.replace(from, from + position->eraseLength, {});
@@ -89,7 +128,9 @@ std::optional<DocumentFiller::Position> DocumentFiller::processParagraph(Paragra
             return advanceFrom(text.paragraph());
         const size_t close = s.find(m_end, begin + m_start.size());
         if (close == std::string::npos) {
-            // A start marker without an end marker: the rest stays as it is.
+            // A start marker without an end marker: the rest stays as it is, and the
+            // template's author is told where.
+            m_unclosedToken = excerpt(s, begin);
             m_stopped = true;
             return std::nullopt;
         }
@@ -101,11 +142,12 @@ std::optional<DocumentFiller::Position> DocumentFiller::processParagraph(Paragra
             return std::nullopt;
         }
 
-        const size_t contentStart = begin + m_start.size();
-        const QString content = QString::fromUtf8(s.data() + contentStart, qsizetype(close - contentStart));
+        // The kind is read from the bytes: a command letter and a blank are ASCII.
+        const char *const content = s.data() + begin + m_start.size();
+        const size_t contentLength = close - begin - m_start.size();
         Kind kind = Kind::Plain;
-        if (content.size() >= 2 && content.at(1) == QLatin1Char(' ')) {
-            switch (content.at(0).unicode()) {
+        if (contentLength >= 2 && content[1] == ' ') {
+            switch (content[0]) {
             case 'B': kind = Kind::B; break;
             case 'D': kind = Kind::D; break;
             case 'F': kind = Kind::F; break;
@@ -118,11 +160,11 @@ std::optional<DocumentFiller::Position> DocumentFiller::processParagraph(Paragra
         }
 
         if (kind == Kind::Plain) {
-            const std::optional<QString> reply = m_provider.tokenValue(content);
+            const std::optional<QString> reply = m_provider.tokenValue(QString::fromUtf8(content, qsizetype(contentLength)));
             if (callFailed())
                 return std::nullopt;
             if (reply)
-                text.replace(begin, tokenEnd, ReplyPiece::fromReply(*reply));
+                writeReply(text, begin, tokenEnd, *reply);
             pos = tokenEnd;
             continue;
         }
@@ -130,7 +172,7 @@ std::optional<DocumentFiller::Position> DocumentFiller::processParagraph(Paragra
         m_provider.commandTokenFound();
         if (callFailed())
             return std::nullopt;
-        const QString argument = trimSpaces(content.mid(2));
+        const QString argument = commandArgument(content + 2, contentLength - 2);
 
         switch (kind) {
         case Kind::F: {
@@ -138,7 +180,7 @@ std::optional<DocumentFiller::Position> DocumentFiller::processParagraph(Paragra
             if (callFailed())
                 return std::nullopt;
             if (reply)
-                text.replace(begin, tokenEnd, ReplyPiece::fromReply(*reply));
+                writeReply(text, begin, tokenEnd, *reply);
             pos = tokenEnd;
             break;
         }
@@ -214,8 +256,9 @@ bool DocumentFiller::isParagraph(const pugi::xml_node &node) const
 
 bool DocumentFiller::isContainer(const pugi::xml_node &node) const
 {
-    return named(node, m_names->tbl) || named(node, m_names->tr) || named(node, m_names->tc)
-        || named(node, m_names->sdt) || named(node, m_names->sdtContent) || named(node, m_names->customXml);
+    const char *name = node.name();
+    return is(name, m_names->tbl) || is(name, m_names->tr) || is(name, m_names->tc) || is(name, m_names->sdt)
+        || is(name, m_names->sdtContent) || is(name, m_names->customXml);
 }
 
 pugi::xml_node DocumentFiller::firstParagraphInside(pugi::xml_node container) const
@@ -269,6 +312,87 @@ pugi::xml_node DocumentFiller::enclosingRow(pugi::xml_node paragraph) const
 }
 
 // ---- editing -------------------------------------------------------------------------
+
+void DocumentFiller::writeReply(ParagraphText &text, size_t begin, size_t tokenEnd, const QString &reply)
+{
+    std::vector<ReplyPiece> pieces = ReplyPiece::fromReply(reply);
+    const auto isBreak = [](const ReplyPiece &piece) { return piece.kind == ReplyPiece::Kind::ParagraphBreak; };
+    const size_t breaks = size_t(std::count_if(pieces.begin(), pieces.end(), isBreak));
+    if (breaks > 0) {
+        if (text.runAt(begin).parent() != text.paragraph()) {
+            // A run inside a hyperlink, a field or a content control: splitting the paragraph
+            // would split those too, so the lines stay in one paragraph.
+            for (ReplyPiece &piece : pieces)
+                if (isBreak(piece))
+                    piece.kind = ReplyPiece::Kind::LineBreak;
+        } else {
+            // The paragraph is split where it is written out (splitBreaksIn()): the scan and
+            // the repetitions in progress keep seeing one paragraph.
+            m_pendingBreaks += breaks;
+        }
+    }
+    text.replace(begin, tokenEnd, pieces);
+}
+
+void DocumentFiller::splitBreaksIn(pugi::xml_node node)
+{
+    if (m_pendingBreaks == 0)
+        return;
+    if (isParagraph(node)) {
+        splitAtBreaks(node);
+        return;
+    }
+    pugi::xml_node current = node.first_child();
+    while (current) {
+        if (isParagraph(current)) {
+            current = splitAtBreaks(current);
+        } else if (isContainer(current) && current.first_child()) {
+            current = current.first_child();
+            continue;
+        }
+        while (current != node && !current.next_sibling())
+            current = current.parent();
+        if (current == node)
+            break;
+        current = current.next_sibling();
+    }
+}
+
+pugi::xml_node DocumentFiller::splitAtBreaks(pugi::xml_node paragraph)
+{
+    // Each break ends its paragraph as a word processor's Enter does: the new paragraph
+    // has the same paragraph properties, the text after the break keeps its formatting,
+    // and the section properties go with the paragraph mark, to the last part.
+    while (m_pendingBreaks > 0) {
+        pugi::xml_node run;
+        pugi::xml_node mark;
+        for (pugi::xml_node child = paragraph.first_child(); child && !mark; child = child.next_sibling()) {
+            if (named(child, m_names->r)) {
+                mark = child.child(ParagraphText::paragraphBreakMark);
+                run = child;
+            }
+        }
+        if (!mark)
+            break;
+        pugi::xml_node next = paragraph.parent().insert_child_after(m_names->p.c_str(), paragraph);
+        if (pugi::xml_node properties = paragraph.child(m_names->pPr.c_str())) {
+            next.append_copy(properties);
+            if (pugi::xml_node section = properties.child(m_names->sectPr.c_str()))
+                properties.remove_child(section);
+        }
+        pugi::xml_node nextRun = next.append_child(m_names->r.c_str());
+        if (pugi::xml_node properties = run.child(m_names->rPr.c_str()))
+            nextRun.append_copy(properties);
+        while (pugi::xml_node after = mark.next_sibling())
+            nextRun.append_move(after);
+        run.remove_child(mark);
+        while (pugi::xml_node after = run.next_sibling())
+            next.append_move(after);
+        --m_pendingBreaks;
+        paragraph = next;
+    }
+    return paragraph;
+}
 
 size_t DocumentFiller::removeBlock(ParagraphText &text, size_t begin, size_t tokenEnd)
 {
@@ -435,17 +559,20 @@ void DocumentFiller::clearParagraph(pugi::xml_node paragraph)
 
 void DocumentFiller::dropFramesInside(pugi::xml_node removed)
 {
-    while (!m_frames.empty()) {
-        bool inside = false;
-        for (pugi::xml_node node = m_frames.back().copy; node; node = node.parent()) {
-            if (node == removed) {
-                inside = true;
-                break;
-            }
-        }
-        if (!inside)
-            return;
-        m_frames.pop_back();
+    // Wherever they are in the stack: a repetition whose copy or template goes ends with it.
+    // (Repetitions do not always nest: a row repeated from inside a repeated paragraph
+    // copies that paragraph's template along.)
+    const auto within = [&](pugi::xml_node node) {
+        for (; node; node = node.parent())
+            if (node == removed)
+                return true;
+        return false;
+    };
+    for (auto it = m_frames.begin(); it != m_frames.end();) {
+        if (within(it->copy) || within(it->templateParagraph))
+            it = m_frames.erase(it);
+        else
+            ++it;
     }
 }
 
@@ -453,34 +580,36 @@ void DocumentFiller::forgetTemplate(pugi::xml_node removed)
 {
     // A conditional block that reaches past a repeated paragraph takes its template with
     // it; the repetition then ends, as nothing is left to repeat.
-    for (auto it = m_frames.begin(); it != m_frames.end();) {
-        if (it->templateParagraph == removed)
-            it = m_frames.erase(it);
-        else
-            ++it;
-    }
+    dropFramesInside(removed);
 }
 
 bool DocumentFiller::withinCopyLimit(pugi::xml_node unit)
 {
     // Counting costs what copying costs, so the fill stays linear in its output.
+    // Paragraph breaks in the unit are copied with it and must be split too.
+    size_t count = 0;
     pugi::xml_node node = unit;
-    while (node) {
-        if (++m_copiedNodes > maxCopyNodes) {
+    while (true) {
+        if (++count + m_copiedNodes > maxCopyNodes) {
             m_status = Error{messages::runawayRepetition()};
             m_stopped = true;
             return false;
         }
-        if (node.first_child()) {
-            node = node.first_child();
+        const char *name = node.name();
+        if (name[0] == ParagraphText::paragraphBreakMark[0] && std::strcmp(name, ParagraphText::paragraphBreakMark) == 0)
+            ++m_pendingBreaks;
+        if (pugi::xml_node child = node.first_child()) {
+            node = child;
             continue;
         }
-        while (node != unit && !node.next_sibling())
+        pugi::xml_node next;
+        while (node != unit && !(next = node.next_sibling()))
             node = node.parent();
         if (node == unit)
             break;
-        node = node.next_sibling();
+        node = next;
     }
+    m_copiedNodes += count;
     return true;
 }
 
@@ -539,6 +668,7 @@ void DocumentFiller::open(pugi::xml_node element)
 
 void DocumentFiller::writeAndRemove(pugi::xml_node node)
 {
+    splitBreaksIn(node);
     node.print(*m_writer, "", outputFlags, pugi::encoding_utf8);
     // Freed cells may come back at the same address as new ones (see m_noClosingToken).
     if (!isParagraph(node))
@@ -578,8 +708,10 @@ void DocumentFiller::flushBefore(pugi::xml_node paragraph)
         if (first == block)
             break;
         if (m_open.size() > 0 && m_open.back() == first) {
-            for (pugi::xml_node child : first.children())
+            for (pugi::xml_node child : first.children()) {
+                splitBreaksIn(child);
                 child.print(*m_writer, "", outputFlags, pugi::encoding_utf8);
+            }
             const std::string end = std::string("</") + first.name() + '>';
             m_writer->write(end.data(), end.size());
             m_open.pop_back();
@@ -608,15 +740,19 @@ void DocumentFiller::flushBefore(pugi::xml_node paragraph)
 void DocumentFiller::finish()
 {
     if (m_open.empty()) {
+        splitBreaksIn(m_root);
         m_document->save(*m_writer, "", outputFlags, pugi::encoding_utf8);
         return;
     }
     // Innermost first: what is left of each open element, then its end tag.
     pugi::xml_node closed;
     for (auto it = m_open.rbegin(); it != m_open.rend(); ++it) {
-        for (pugi::xml_node child : it->children())
-            if (child != closed)
-                child.print(*m_writer, "", outputFlags, pugi::encoding_utf8);
+        for (pugi::xml_node child : it->children()) {
+            if (child == closed)
+                continue;
+            splitBreaksIn(child);
+            child.print(*m_writer, "", outputFlags, pugi::encoding_utf8);
+        }
         const std::string end = std::string("</") + it->name() + '>';
         m_writer->write(end.data(), end.size());
         closed = *it;

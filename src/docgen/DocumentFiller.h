@@ -34,6 +34,9 @@ public:
     /// back here; so does a cancellation. What was written by then is to be discarded.
     Status fill(pugi::xml_document &document, pugi::xml_node root, pugi::xml_writer &writer);
     bool wasCancelled() const { return m_cancelled; }
+    /// After a fill that stopped at a start marker without an end marker: the text from
+    /// that marker on (at most some 40 characters); empty otherwise.
+    const QString &unclosedToken() const { return m_unclosedToken; }
 
 private:
     struct Position {
@@ -58,6 +61,11 @@ private:
     pugi::xml_node enclosingRow(pugi::xml_node paragraph) const;
     bool callFailed();
 
+    void writeReply(ParagraphText &text, size_t begin, size_t tokenEnd, const QString &reply);
+    // Splits the paragraphs in `node` at the paragraph breaks replies left in them.
+    void splitBreaksIn(pugi::xml_node node);
+    // Splits one paragraph at its breaks; the last part.
+    pugi::xml_node splitAtBreaks(pugi::xml_node paragraph);
     size_t removeBlock(ParagraphText &text, size_t begin, size_t tokenEnd);
     Position repeatUnit(const ParagraphText &text, pugi::xml_node unit, size_t begin, size_t tokenEnd);
     void appendNestedCopy(pugi::xml_node row);
@@ -91,11 +99,13 @@ private:
     QHash<const void *, quint64> m_noClosingToken;
     quint64 m_removals = 0;
     size_t m_copiedNodes = 0; // nodes copied by repetitions and not yet written out
+    size_t m_pendingBreaks = 0; // paragraph breaks written by replies and not yet split
     // The paragraph being scanned has no closing token after the last D searched it.
     bool m_noClosingInParagraph = false;
     Status m_status;
     bool m_stopped = false;
     bool m_cancelled = false;
+    QString m_unclosedToken;
 };
 
 } // namespace zorvat::docgen

@@ -2,9 +2,14 @@
 
 #include "Messages.h"
 
+#include <QDateTime>
 #include <QFileInfo>
 
 #include <zip.h>
+
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace zorvat::docgen {
 
@@ -135,10 +140,20 @@ Result<QByteArray> DocxPackage::read(const QString &name, qint64 maxSize) const
 
 void DocxPackage::replace(const QString &name, const QByteArray &content)
 {
-    if (!m_replaced.contains(name)
+    if (!m_replaced.contains(name) && !m_compressed.contains(name)
         && zip_name_locate(m_archive->zip, name.toUtf8().constData(), ZIP_FL_ENC_GUESS) < 0)
         m_added.append(name);
+    m_compressed.remove(name);
     m_replaced.insert(name, content);
+}
+
+void DocxPackage::replaceCompressed(const QString &name, CompressedPart part)
+{
+    if (!m_replaced.contains(name) && !m_compressed.contains(name)
+        && zip_name_locate(m_archive->zip, name.toUtf8().constData(), ZIP_FL_ENC_GUESS) < 0)
+        m_added.append(name);
+    m_replaced.remove(name);
+    m_compressed.insert(name, std::move(part));
 }
 
 namespace {
@@ -156,6 +171,102 @@ bool addBuffer(zip_t *out, const QString &name, const QByteArray &content)
     }
     // Fast deflate: large filled documents would otherwise spend most of their time here.
     zip_set_file_compression(out, zip_uint64_t(index), ZIP_CM_DEFLATE, 1);
+    return true;
+}
+
+void putLittleEndian(QByteArray &out, quint64 value, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        out.append(char((value >> (8 * i)) & 0xFF));
+}
+
+// A zip archive of one deflated entry, so that libzip can copy the entry into the package
+// as it is (it takes compressed data only from another archive).
+std::optional<QByteArray> singleEntryArchive(const QByteArray &name, const CompressedPart &part)
+{
+    if (part.size >= 0xFFFFFFFFu || quint64(part.deflated.size()) >= 0xFFFFFFFFu || name.size() > 0xFFFF)
+        return std::nullopt;
+    const QDateTime now = QDateTime::currentDateTime();
+    const int year = std::max(now.date().year(), 1980);
+    const quint64 time = quint64(now.time().hour() << 11 | now.time().minute() << 5 | now.time().second() / 2);
+    const quint64 date = quint64((year - 1980) << 9 | now.date().month() << 5 | now.date().day());
+    auto common = [&](QByteArray &out) {
+        putLittleEndian(out, 20, 2);     // version needed: deflate
+        putLittleEndian(out, 0x0800, 2); // the name is UTF-8
+        putLittleEndian(out, 8, 2);      // deflate
+        putLittleEndian(out, time, 2);
+        putLittleEndian(out, date, 2);
+        putLittleEndian(out, part.crc, 4);
+        putLittleEndian(out, quint64(part.deflated.size()), 4);
+        putLittleEndian(out, part.size, 4);
+        putLittleEndian(out, quint64(name.size()), 2);
+        putLittleEndian(out, 0, 2); // no extra field
+    };
+    QByteArray archive;
+    archive.reserve(part.deflated.size() + 2 * name.size() + 128);
+    putLittleEndian(archive, 0x04034b50, 4);
+    common(archive);
+    archive += name;
+    archive += part.deflated;
+    const quint64 directoryStart = quint64(archive.size());
+    putLittleEndian(archive, 0x02014b50, 4);
+    putLittleEndian(archive, 20, 2); // made by
+    common(archive);
+    putLittleEndian(archive, 0, 2); // comment
+    putLittleEndian(archive, 0, 2); // disk
+    putLittleEndian(archive, 0, 2); // internal attributes
+    putLittleEndian(archive, 0, 4); // external attributes
+    putLittleEndian(archive, 0, 4); // offset of the local header
+    archive += name;
+    const quint64 directorySize = quint64(archive.size()) - directoryStart;
+    putLittleEndian(archive, 0x06054b50, 4);
+    putLittleEndian(archive, 0, 2);
+    putLittleEndian(archive, 0, 2);
+    putLittleEndian(archive, 1, 2);
+    putLittleEndian(archive, 1, 2);
+    putLittleEndian(archive, directorySize, 4);
+    putLittleEndian(archive, directoryStart, 4);
+    putLittleEndian(archive, 0, 2);
+    return archive;
+}
+
+// Holds the one-entry archives of compressed parts until the package is closed.
+struct CompressedSources {
+    std::vector<std::unique_ptr<QByteArray>> data;
+    std::vector<zip_t *> archives;
+    ~CompressedSources()
+    {
+        for (zip_t *archive : archives)
+            zip_discard(archive);
+    }
+};
+
+bool addCompressed(zip_t *out, const QString &name, const CompressedPart &part, CompressedSources &sources)
+{
+    const QByteArray utf8Name = name.toUtf8();
+    std::optional<QByteArray> archive = singleEntryArchive(utf8Name, part);
+    if (!archive)
+        return false;
+    sources.data.push_back(std::make_unique<QByteArray>(std::move(*archive)));
+    const QByteArray &bytes = *sources.data.back();
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t *buffer = zip_source_buffer_create(bytes.constData(), zip_uint64_t(bytes.size()), 0, &error);
+    zip_t *single = buffer ? zip_open_from_source(buffer, ZIP_RDONLY, &error) : nullptr;
+    zip_error_fini(&error);
+    if (!single) {
+        if (buffer)
+            zip_source_free(buffer);
+        return false;
+    }
+    sources.archives.push_back(single);
+    zip_source_t *source = zip_source_zip(out, single, 0, 0, 0, -1);
+    if (!source)
+        return false;
+    if (zip_file_add(out, utf8Name.constData(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) < 0) {
+        zip_source_free(source);
+        return false;
+    }
     return true;
 }
 
@@ -211,6 +322,8 @@ Status DocxPackage::save(const QString &path) const
         zip_discard(out);
         return Error{messages::cannotWrite(path, why)};
     };
+    // Declared after `out` is opened and before it is closed: destroyed after zip_close.
+    CompressedSources sources;
     const zip_int64_t count = zip_get_num_entries(m_archive->zip, 0);
     for (zip_int64_t i = 0; i < count; ++i) {
         const char *rawName = zip_get_name(m_archive->zip, zip_uint64_t(i), ZIP_FL_ENC_GUESS);
@@ -219,6 +332,11 @@ Status DocxPackage::save(const QString &path) const
         const QString name = QString::fromUtf8(rawName);
         if (auto it = m_replaced.constFind(name); it != m_replaced.cend()) {
             if (!addBuffer(out, name, *it))
+                return fail();
+            continue;
+        }
+        if (auto it = m_compressed.constFind(name); it != m_compressed.cend()) {
+            if (!addCompressed(out, name, *it, sources))
                 return fail();
             continue;
         }
@@ -231,9 +349,12 @@ Status DocxPackage::save(const QString &path) const
             return fail();
         }
     }
-    for (const QString &name : m_added)
-        if (!addBuffer(out, name, *m_replaced.constFind(name)))
+    for (const QString &name : m_added) {
+        const bool added = m_compressed.contains(name) ? addCompressed(out, name, m_compressed.value(name), sources)
+                                                       : addBuffer(out, name, m_replaced.value(name));
+        if (!added)
             return fail();
+    }
     return closeOrDiscard(out, path);
 }
 

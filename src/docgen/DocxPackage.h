@@ -1,5 +1,7 @@
 #pragma once
 
+#include <docgen/CompressedPart.h>
+
 #include <core/Result.h>
 
 #include <QByteArray>
@@ -36,6 +38,9 @@ public:
     Result<QByteArray> read(const QString &name, qint64 maxSize = 1LL << 30) const;
     /// Replaces (or adds) an entry; takes effect in save().
     void replace(const QString &name, const QByteArray &content);
+    /// Replaces (or adds) an entry with data compressed already (see DeflateStream); it is
+    /// written as it is. Only for saving: read() still gives the package's own part.
+    void replaceCompressed(const QString &name, CompressedPart part);
 
     /// Writes the package to `path`, which must not be the file it was read from.
     Status save(const QString &path) const;
@@ -46,6 +51,7 @@ private:
 
     std::unique_ptr<Archive> m_archive;
     QHash<QString, QByteArray> m_replaced;
+    QHash<QString, CompressedPart> m_compressed;
     QStringList m_added;
 };
 

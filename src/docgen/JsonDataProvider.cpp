@@ -68,7 +68,13 @@ Result<JsonDataProvider> JsonDataProvider::fromJson(const QByteArray &json)
             valid = valid && record.isObject();
         if (!valid)
             return Error{QStringLiteral("Az adatfájlban a(z) \"%1\" forrás nem rekordok (objektumok) listája.").arg(it.key())};
-        provider.m_sources.insert(it.key().toLower(), Source(records));
+        const QString key = it.key().toLower();
+        if (const qsizetype index = provider.m_sourceIndex.value(key, -1); index >= 0) {
+            provider.m_sources[size_t(index)] = Source(records);
+        } else {
+            provider.m_sourceIndex.insert(key, qsizetype(provider.m_sources.size()));
+            provider.m_sources.push_back(Source(records));
+        }
     }
 
     const QJsonValue conditions = root.value(QStringLiteral("conditions"));
@@ -113,13 +119,13 @@ std::optional<QString> JsonDataProvider::Source::text(const QString &field) cons
 
 RecordSourceProvider::RecordSource *JsonDataProvider::findSource(const QString &name)
 {
-    // Templates ask the same source many times in a row.
-    if (name != m_lastAsked) {
-        m_lastAsked = name;
-        m_lastKey = name.toLower();
+    // Templates ask the same source many times in a row. (The sources are all known at
+    // load time, so a found one stays where it is.)
+    if (name != m_lastAsked || m_lastAsked.isNull()) {
+        m_lastAsked = name.isNull() ? QStringLiteral("") : name;
+        m_lastIndex = m_sourceIndex.value(name.toLower(), -1);
     }
-    auto it = m_sources.find(m_lastKey);
-    return it == m_sources.end() ? nullptr : &it.value();
+    return m_lastIndex < 0 ? nullptr : &m_sources[size_t(m_lastIndex)];
 }
 
 QString JsonDataProvider::formatValue(const QJsonValue &value, const QString &name)

@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 namespace zorvat::docgen {
 
 /// Answers a template from a JSON document, the way a report answers it from its queries:
@@ -59,9 +61,10 @@ private:
     JsonDataProvider() = default;
 
     QJsonObject m_tokens;
-    QHash<QString, Source> m_sources; // by lower-case name
-    QString m_lastAsked;              // the last source name asked, and its key
-    QString m_lastKey;
+    std::vector<Source> m_sources;
+    QHash<QString, qsizetype> m_sourceIndex; // lower-case name -> index in m_sources
+    QString m_lastAsked;                     // the last source name asked, and its index
+    qsizetype m_lastIndex = -1;
     QJsonObject m_conditions;
 };
 

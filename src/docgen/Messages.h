@@ -60,6 +60,15 @@ inline QString cannotWrite(const QString &path, const QString &reason)
     return QStringLiteral("A dokumentum nem írható: %1 (%2)").arg(path, reason);
 }
 
+/// The scan met a start marker without an end marker after it in `part` and stopped there;
+/// `token` is the text from the marker on (shortened).
+inline QString unclosedToken(const QString &token, QChar endMarker, const QString &part)
+{
+    return QStringLiteral("A sablonban lezáratlan mező van: \u201E%1\u201D (%2), hiányzik utána a záró \u201E%3\u201D jel. "
+                          "A kitöltés itt megállt, a dokumentum ettől kezdve kitöltetlen.")
+        .arg(token, part, QString(endMarker));
+}
+
 /// A plain token that the report does not know.
 inline QString unknownToken(const QString &token)
 {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 namespace zorvat::docgen {
 
@@ -10,9 +11,9 @@ namespace {
 // U+FFFC OBJECT REPLACEMENT CHARACTER stands for pictures, symbols and other inline objects.
 constexpr char objectMark[] = "\xEF\xBF\xBC";
 
-bool isNamed(const pugi::xml_node &node, const std::string &name)
+bool isNamed(const char *name, const std::string &expected)
 {
-    return std::strcmp(node.name(), name.c_str()) == 0;
+    return std::strcmp(name, expected.c_str()) == 0;
 }
 
 bool hasLocalName(const pugi::xml_node &node, const char *local)
@@ -27,6 +28,14 @@ bool hasLocalName(const pugi::xml_node &node, const char *local)
 ParagraphText::ParagraphText(pugi::xml_node paragraph, const WordNames &names)
     : m_paragraph(paragraph), m_names(&names)
 {
+    collect();
+}
+
+void ParagraphText::read(pugi::xml_node paragraph)
+{
+    m_paragraph = paragraph;
+    m_text.clear();
+    m_segments.clear();
     collect();
 }
 
@@ -64,13 +73,16 @@ void ParagraphText::collect()
     pugi::xml_node node = m_paragraph.first_child();
     while (node) {
         bool descend = false;
-        if (isNamed(node, m_names->r)) {
+        const char *name = node.name();
+        if (isNamed(name, m_names->r)) {
             collectRun(node);
-        } else if (isNamed(node, m_names->hyperlink) || isNamed(node, m_names->smartTag)
-                   || isNamed(node, m_names->fldSimple) || isNamed(node, m_names->ins)
-                   || isNamed(node, m_names->moveTo) || isNamed(node, m_names->customXml)
-                   || isNamed(node, m_names->dir) || isNamed(node, m_names->bdo)
-                   || isNamed(node, m_names->sdt) || isNamed(node, m_names->sdtContent)) {
+        } else if (isNamed(name, m_names->pPr)) {
+            // the most frequent of the rest, and never text
+        } else if (isNamed(name, m_names->hyperlink) || isNamed(name, m_names->smartTag)
+                   || isNamed(name, m_names->fldSimple) || isNamed(name, m_names->ins)
+                   || isNamed(name, m_names->moveTo) || isNamed(name, m_names->customXml)
+                   || isNamed(name, m_names->dir) || isNamed(name, m_names->bdo)
+                   || isNamed(name, m_names->sdt) || isNamed(name, m_names->sdtContent)) {
             descend = true;
         }
         if (descend && node.first_child()) {
@@ -90,19 +102,28 @@ void ParagraphText::collectRun(pugi::xml_node run)
     for (pugi::xml_node child : run.children()) {
         if (child.type() != pugi::node_element)
             continue;
-        if (isNamed(child, m_names->t)) {
-            const std::string text = elementText(child);
-            addSegment(child, text.data(), text.size(), true);
-        } else if (isNamed(child, m_names->tab) || isNamed(child, m_names->ptab)) {
+        const char *name = child.name();
+        if (isNamed(name, m_names->t)) {
+            const pugi::xml_node first = child.first_child();
+            if (first && !first.next_sibling() && first.type() == pugi::node_pcdata) {
+                const char *value = first.value();
+                addSegment(child, value, std::strlen(value), true);
+            } else {
+                const std::string text = elementText(child);
+                addSegment(child, text.data(), text.size(), true);
+            }
+        } else if (isNamed(name, m_names->rPr)) {
+            // formatting, never text
+        } else if (isNamed(name, m_names->tab) || isNamed(name, m_names->ptab)) {
             addSegment(child, "\t", 1, false);
-        } else if (isNamed(child, m_names->br) || isNamed(child, m_names->cr)) {
+        } else if (isNamed(name, m_names->br) || isNamed(name, m_names->cr)) {
             addSegment(child, "\n", 1, false);
-        } else if (isNamed(child, m_names->noBreakHyphen)) {
+        } else if (isNamed(name, m_names->noBreakHyphen)) {
             addSegment(child, "-", 1, false);
-        } else if (isNamed(child, m_names->sym) || isNamed(child, m_names->drawing)
-                   || isNamed(child, m_names->pict) || isNamed(child, m_names->object)
-                   || isNamed(child, m_names->footnoteReference)
-                   || isNamed(child, m_names->endnoteReference) || hasLocalName(child, "AlternateContent")) {
+        } else if (isNamed(name, m_names->sym) || isNamed(name, m_names->drawing)
+                   || isNamed(name, m_names->pict) || isNamed(name, m_names->object)
+                   || isNamed(name, m_names->footnoteReference)
+                   || isNamed(name, m_names->endnoteReference) || hasLocalName(child, "AlternateContent")) {
             addSegment(child, objectMark, 3, false);
         }
         // Run properties, field characters, field codes and deleted text are not visible text.
@@ -141,6 +162,35 @@ void ParagraphText::replace(size_t from, size_t to, const std::vector<ReplyPiece
     const size_t k = segmentAt(from);
     const size_t m = segmentAt(to - 1);
     Segment &first = m_segments[k];
+
+    // The usual case, a token inside one w:t replaced by text: one new value, built once.
+    if (k == m && first.isText && (pieces.empty() || (pieces.size() == 1 && pieces.front().kind == ReplyPiece::Kind::Text))) {
+        std::string owned;
+        const char *current = nullptr;
+        size_t length = 0;
+        const pugi::xml_node data = first.node.first_child();
+        if (data && !data.next_sibling() && data.type() == pugi::node_pcdata) {
+            current = data.value();
+            length = std::strlen(current);
+        } else {
+            owned = elementText(first.node);
+            current = owned.c_str();
+            length = owned.size();
+        }
+        const size_t lf = std::min(local(first, from), length);
+        const size_t lt = std::min(local(first, to), length);
+        const std::string_view reply = pieces.empty() ? std::string_view() : std::string_view(pieces.front().text);
+        std::string value;
+        value.reserve(lf + reply.size() + (length - lt));
+        value.append(current, lf);
+        value.append(reply);
+        value.append(current + lt, length - lt);
+        setElementText(first.node, value);
+        // What follows the range now lies right after the reply.
+        first.shift = std::ptrdiff_t(lf + reply.size()) - std::ptrdiff_t(to - first.start);
+        return;
+    }
+
     pugi::xml_node run = first.node.parent();
 
     pugi::xml_node anchor;   // the element the next piece goes after
@@ -193,8 +243,10 @@ void ParagraphText::replace(size_t from, size_t to, const std::vector<ReplyPiece
         }
         flush();
         lastText = {};
-        const std::string &name = piece.kind == ReplyPiece::Kind::Tab ? m_names->tab : m_names->br;
-        pugi::xml_node element = anchor ? run.insert_child_after(name.c_str(), anchor) : run.append_child(name.c_str());
+        const char *name = piece.kind == ReplyPiece::Kind::Tab      ? m_names->tab.c_str()
+            : piece.kind == ReplyPiece::Kind::ParagraphBreak ? paragraphBreakMark
+                                                             : m_names->br.c_str();
+        pugi::xml_node element = anchor ? run.insert_child_after(name, anchor) : run.append_child(name);
         if (piece.kind == ReplyPiece::Kind::PageBreak)
             element.append_attribute(m_names->typeAttribute.c_str()) = "page";
         anchor = element;
@@ -212,6 +264,13 @@ void ParagraphText::replace(size_t from, size_t to, const std::vector<ReplyPiece
     } else {
         flush();
     }
+}
+
+pugi::xml_node ParagraphText::runAt(size_t pos) const
+{
+    if (m_segments.empty())
+        return {};
+    return m_segments[segmentAt(pos)].node.parent();
 }
 
 void ParagraphText::removeFrom(size_t from)

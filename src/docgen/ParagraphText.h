@@ -23,14 +23,20 @@ class ParagraphText {
 public:
     ParagraphText(pugi::xml_node paragraph, const WordNames &names);
 
+    /// Reads another paragraph, keeping the buffers.
+    void read(pugi::xml_node paragraph);
+
     pugi::xml_node paragraph() const { return m_paragraph; }
     /// UTF-8 text as read; edits do not change it.
     const std::string &text() const { return m_text; }
 
     /// Writes `pieces` in place of [from, to). The pieces take the run (and so the
     /// formatting) of the character at `from`. `from` must not lie before the end of an
-    /// earlier edit.
+    /// earlier edit. A paragraph break is written as an element named paragraphBreakMark
+    /// in that run, for the caller to split the paragraph at.
     void replace(size_t from, size_t to, const std::vector<ReplyPiece> &pieces);
+    /// The run that holds position `pos` (as read).
+    pugi::xml_node runAt(size_t pos) const;
     /// Removes the text from `from` to the end of the paragraph.
     void removeFrom(size_t from);
     /// Where position `pos` (not before the end of the last edit) lies in the text the
@@ -41,6 +47,9 @@ public:
     static std::string elementText(pugi::xml_node node);
     /// Replaces the text of a w:t element, keeping blanks at its ends.
     static void setElementText(pugi::xml_node node, const std::string &text);
+
+    /// The element replace() writes for a paragraph break; it is no WordprocessingML name.
+    static constexpr const char *paragraphBreakMark = "zorvat.paragraph-break";
 
 private:
     struct Segment {

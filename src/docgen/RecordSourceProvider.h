@@ -37,6 +37,8 @@ public:
 
     std::optional<QString> fieldValue(const QString &field) override;
     std::optional<bool> rowCommand(const QString &source, const QString &command) override;
+    /// Reported like an unknown name.
+    void templateWarning(const QString &message) override { reportMessage(message); }
 
 protected:
     /// One named source of records as the rules above see it.

@@ -5,18 +5,37 @@ namespace zorvat::docgen {
 std::vector<ReplyPiece> ReplyPiece::fromReply(const QString &reply)
 {
     std::vector<ReplyPiece> pieces;
-    // Most replies are plain text: one piece, no character by character copy.
+    // Most replies are plain text: one piece, encoded as UTF-8 in the same pass that checks
+    // for line ends and other control characters.
+    if (reply.isEmpty())
+        return pieces;
+    std::string utf8(size_t(reply.size()) * 3, '\0');
+    char *out = utf8.data();
     bool plain = true;
     for (const QChar c : reply) {
         const char16_t u = c.unicode();
-        if (u < 0x20 || u == 0x2028 || u >= 0xD800) {
-            plain = false;
-            break;
+        if (u < 0x80) {
+            if (u < 0x20) {
+                plain = false;
+                break;
+            }
+            *out++ = char(u);
+        } else if (u < 0x800) {
+            *out++ = char(0xC0 | (u >> 6));
+            *out++ = char(0x80 | (u & 0x3F));
+        } else {
+            if (u == 0x2028 || u == 0x2029 || u >= 0xD800) {
+                plain = false;
+                break;
+            }
+            *out++ = char(0xE0 | (u >> 12));
+            *out++ = char(0x80 | ((u >> 6) & 0x3F));
+            *out++ = char(0x80 | (u & 0x3F));
         }
     }
     if (plain) {
-        if (!reply.isEmpty())
-            pieces.push_back({Kind::Text, reply.toStdString()});
+        utf8.resize(size_t(out - utf8.data()));
+        pieces.push_back({Kind::Text, std::move(utf8)});
         return pieces;
     }
     QString text;
@@ -35,9 +54,12 @@ std::vector<ReplyPiece> ReplyPiece::fromReply(const QString &reply)
         case u'\r':
             if (i + 1 < reply.size() && reply.at(i + 1) == QLatin1Char('\n'))
                 ++i;
-            add(Kind::LineBreak);
+            add(Kind::ParagraphBreak);
             break;
         case u'\n':
+        case 0x2029:
+            add(Kind::ParagraphBreak);
+            break;
         case u'\v':
         case 0x2028:
             add(Kind::LineBreak);

@@ -48,6 +48,9 @@ public:
     virtual void beforeSave() {}
     /// Asked before every token; true stops the fill, which then writes nothing.
     virtual bool isCancelRequested() const { return false; }
+    /// A fault of the template that does not stop the document (a start marker without an
+    /// end marker): the Hungarian text for the template's author.
+    virtual void templateWarning(const QString &message) { Q_UNUSED(message); }
 
     /// Stops the fill with an error (Hungarian text for the user).
     void fail(const QString &message) { m_failure = Error{message}; }

@@ -1,5 +1,6 @@
 #include "TemplateEngine.h"
 
+#include "DeflateStream.h"
 #include "DocumentFiller.h"
 #include "DocxPackage.h"
 #include "Messages.h"
@@ -77,7 +78,11 @@ Status TemplateEngine::checkTargetReplaceable(const QString &target) const
         return Status::ok();
     if (!info.isFile() || !(info.permissions() & QFileDevice::WriteOwner))
         return Error{messages::lockedTarget()};
-    // A document open in a word processor refuses to be opened for writing (opening does
+    // LibreOffice does not lock a document it has open; it leaves ".~lock.<name>#" beside
+    // it and would later save its own copy over ours.
+    if (QFileInfo::exists(info.absoluteDir().filePath(QStringLiteral(".~lock.") + info.fileName() + QLatin1Char('#'))))
+        return Error{messages::lockedTarget()};
+    // A document open in Word (on Windows) refuses to be opened for writing (opening does
     // not change it).
     QFile file(target);
     if (!file.open(QIODevice::ReadWrite))
@@ -89,11 +94,16 @@ Result<QByteArray> TemplateEngine::fillPart(const QByteArray &xml, TemplateDataP
                                             const QString &partName)
 {
     m_cancelled = false;
-    return fillPartOf(xml, provider, partName, QStringLiteral("(memória)"));
+    QByteArray out;
+    out.reserve(xml.size() + xml.size() / 4);
+    ByteArrayWriter writer(out);
+    if (Status filled = fillPartInto(xml, provider, partName, QStringLiteral("(memória)"), writer); !filled)
+        return filled.error();
+    return out;
 }
 
-Result<QByteArray> TemplateEngine::fillPartOf(const QByteArray &xml, TemplateDataProvider &provider,
-                                              const QString &partName, const QString &templatePath)
+Status TemplateEngine::fillPartInto(const QByteArray &xml, TemplateDataProvider &provider, const QString &partName,
+                                    const QString &templatePath, pugi::xml_writer &writer)
 {
     // Parsed in place: the copy is the document's only buffer.
     QByteArray buffer = xml;
@@ -118,16 +128,15 @@ Result<QByteArray> TemplateEngine::fillPartOf(const QByteArray &xml, TemplateDat
             if (pugi::xml_attribute encoding = node.attribute("encoding"))
                 encoding.set_value("UTF-8");
 
-    QByteArray out;
-    out.reserve(buffer.size() + buffer.size() / 4);
-    ByteArrayWriter writer(out);
     DocumentFiller filler(provider, m_startMarker, m_endMarker);
     const Status filled = filler.fill(document, root, writer);
     if (!filled) {
         m_cancelled = filler.wasCancelled();
         return filled.error();
     }
-    return out;
+    if (!filler.unclosedToken().isEmpty())
+        provider.templateWarning(messages::unclosedToken(filler.unclosedToken(), m_endMarker, partName));
+    return Status::ok();
 }
 
 Status TemplateEngine::execute(TemplateDataProvider &provider)
@@ -168,10 +177,14 @@ Status TemplateEngine::execute(TemplateDataProvider &provider)
         const Result<QByteArray> xml = package.read(part);
         if (!xml)
             return xml.status();
-        const Result<QByteArray> filled = fillPartOf(*xml, provider, part, *templatePath);
-        if (!filled)
-            return filled.status();
-        package.replace(part, *filled);
+        // Compressed on a second thread while it is being filled.
+        DeflateStream stream;
+        if (Status filled = fillPartInto(*xml, provider, part, *templatePath, stream); !filled)
+            return filled;
+        Result<CompressedPart> compressed = stream.finish();
+        if (!compressed)
+            return compressed.status();
+        package.replaceCompressed(part, std::move(compressed).value());
     }
     provider.beforeSave();
     if (provider.hasFailed())

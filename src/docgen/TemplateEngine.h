@@ -8,6 +8,10 @@
 #include <QChar>
 #include <QString>
 
+namespace pugi {
+class xml_writer;
+}
+
 namespace zorvat::docgen {
 
 class TemplateDataProvider;
@@ -61,7 +65,8 @@ public:
     LegacyTemplateConverter &legacyConverter() { return m_converter; }
 
     /// Fills the template into saveAsFileName(). Errors come back as Hungarian texts: a
-    /// target that cannot be replaced gives messages::lockedTarget(); a cancellation
+    /// target that cannot be replaced (read-only, open in Word, or open in LibreOffice, which
+    /// leaves ".~lock.<name>#" beside it) gives messages::lockedTarget(); a cancellation
     /// messages::cancelled() (and wasCancelled() is true).
     Status execute(TemplateDataProvider &provider);
     bool wasCancelled() const { return m_cancelled; }
@@ -74,8 +79,8 @@ public:
 private:
     void updateEffectivePath();
     Status checkTargetReplaceable(const QString &target) const;
-    Result<QByteArray> fillPartOf(const QByteArray &xml, TemplateDataProvider &provider, const QString &partName,
-                                  const QString &templatePath);
+    Status fillPartInto(const QByteArray &xml, TemplateDataProvider &provider, const QString &partName,
+                        const QString &templatePath, pugi::xml_writer &writer);
 
     QChar m_startMarker = QLatin1Char('{');
     QChar m_endMarker = QLatin1Char('}');

@@ -189,6 +189,20 @@ TEST_P(DocumentMakerTest, UnknownNamesAreShownAndTheDocumentIsStillMadeAndOpened
     EXPECT_EQ(m_opener.opened.size(), 1);
 }
 
+TEST_P(DocumentMakerTest, AnUnclosedTokenIsShownInTheWindowAndTheDocumentIsMadeUpToIt)
+{
+    writeTemplate(p({"{INT_NEV} {F Tipus.NEV"}) + p({"{INT_NEV}"}));
+    InstitutionsReport report;
+    DocumentMaker documents = maker();
+    const Result<QString> made = documents.makeDocument(report);
+    ASSERT_OK(made);
+    EXPECT_EQ(test::docx::layout(test::docx::readPart(*made)), "Minta Iskola {F Tipus.NEV¶{INT_NEV}");
+    const QString warning = messages::unclosedToken(QStringLiteral("{F Tipus.NEV"), QLatin1Char('}'), QStringLiteral("word/document.xml"));
+    EXPECT_EQ(m_dialogs.errors, QStringList({warning}));
+    EXPECT_EQ(documents.messages(), QStringList({warning}));
+    EXPECT_EQ(m_opener.opened.size(), 1);
+}
+
 TEST_P(DocumentMakerTest, AnExistingDocumentIsReplaced)
 {
     m_folder.write(QStringLiteral("Doc/23_012_Lista.docx"), "régi");

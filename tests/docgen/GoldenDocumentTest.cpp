@@ -84,7 +84,7 @@ TEST(GoldenDocument, TemplateSavedByAWordProcessor)
     EXPECT_EQ(docx::layout(xml),
               "Helyszíni ellenőrzési jegyzőkönyv¶Intézmény: Minta <Szakképző> & Társa, kelt: 2011.03.05¶"
               "<tbl><tr>|Név|Összeg</tr><tr>|Esztergagép|1 234 567 Ft</tr><tr>|Hegesztő \"A\"|98000 Ft</tr></tbl>¶"
-              "∅¶Megjegyzés: Első sor↵Második sor¶Vége.");
+              "∅¶Megjegyzés: Első sor¶Második sor¶Vége.");
     EXPECT_TRUE(messages.isEmpty()) << messages.join(", ").toStdString();
     compareWithGolden(xml, QStringLiteral("lo-split-token.xml"));
 }

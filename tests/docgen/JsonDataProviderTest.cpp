@@ -2,6 +2,7 @@
 #include "TestHelpers.h"
 
 #include <docgen/JsonDataProvider.h>
+#include <docgen/Messages.h>
 #include <docgen/TemplateEngine.h>
 
 #include <QJsonArray>
@@ -78,6 +79,14 @@ TEST(JsonDataProvider, UnknownNamesAreReportedAndAnsweredEmpty)
     EXPECT_EQ(fill(body, provider), "[][][][]x");
     EXPECT_EQ(provider.messages(), QStringList({"Doc változó nincs meg: NINCS", "FieldNINCS not found.",
                                                 "Query QQ not found.", "ISMERETLEN???", "Query QQ not found."}));
+}
+
+TEST(JsonDataProvider, UnclosedTokenIsReportedToTheUser)
+{
+    JsonDataProvider provider = load(sample);
+    EXPECT_EQ(fill(p({"{INT_NEV} {F MR.NEV"}) + p({"{INT_NEV}"}), provider), "Minta Iskola {F MR.NEV¶{INT_NEV}");
+    ASSERT_EQ(provider.messages().size(), 1);
+    EXPECT_EQ(provider.messages().first(), messages::unclosedToken("{F MR.NEV", QLatin1Char('}'), "word/document.xml"));
 }
 
 struct FormatCase {

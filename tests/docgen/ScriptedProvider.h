@@ -29,6 +29,7 @@ public:
     void commandTokenFound() override { log << QStringLiteral("notify"); }
     void beforeSave() override { log << QStringLiteral("save"); }
     bool isCancelRequested() const override;
+    void templateWarning(const QString &message) override { log << QStringLiteral("warning:") + message; }
 
 private:
     QHash<QString, int> m_position; // source -> current record (0 = closed)

@@ -142,6 +142,21 @@ TEST_F(TemplateFile, ReadOnlyTargetIsLockedAndKept)
     EXPECT_TRUE(provider.log.isEmpty()) << "nothing is asked before the target is known to be replaceable";
 }
 
+TEST_F(TemplateFile, TargetOpenInLibreOfficeIsLockedAndKept)
+{
+    // LibreOffice leaves the file writable and marks it with a lock file beside it.
+    const QString tmpl = makeTemplate(p({"új"}));
+    const QString target = folder.write("ki.docx", "régi");
+    folder.write(".~lock.ki.docx#", ",Teszt Elek,gep,13.12.2026 02:40,file:///home/teszt/.config/libreoffice/4;");
+    EXPECT_EQ(fill(tmpl, target).message(), docgen::messages::lockedTarget());
+    EXPECT_EQ(folder.read("ki.docx"), "régi");
+
+    // The lock of another document does not count.
+    QFile::remove(folder.filePath(".~lock.ki.docx#"));
+    folder.write(".~lock.masik.docx#", ",Teszt Elek,gep,13.12.2026 02:40,;");
+    EXPECT_OK(fill(tmpl, target));
+}
+
 TEST_F(TemplateFile, TargetThatIsAFolderIsLocked)
 {
     const QString tmpl = makeTemplate(p({"új"}));

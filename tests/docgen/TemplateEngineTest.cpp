@@ -40,6 +40,7 @@ void expectFill(const FillCase &c)
         c.setup(provider);
     const QByteArray xml = fillBody(c.body, provider);
     EXPECT_TRUE(docx::isWellFormed(xml));
+    EXPECT_FALSE(xml.contains("zorvat.")) << "a paragraph break left unsplit";
     EXPECT_EQ(docx::layout(xml), c.expected) << "calls: " << provider.log.join(QStringLiteral(", ")).toStdString();
 }
 
@@ -75,8 +76,13 @@ INSTANTIATE_TEST_SUITE_P(
         FillCase{"reply is not scanned again", p({"{A}{B}"}), tokens({{"A", "{B}"}, {"B", "b"}}), "{B}b"},
         FillCase{"markers do not nest", p({"{A{B}"}), tokens({{"A{B", "x"}}), "x"},
         FillCase{"special characters are escaped", p({"{X}"}), tokens({{"X", "<a & \"b\" 'c'>"}}), "<a & \"b\" 'c'>"},
-        FillCase{"line breaks", p({"[{X}]"}), tokens({{"X", "első\nmásodik\r\nharmadik\rnegyedik"}}),
-                 "[első↵második↵harmadik↵negyedik]"},
+        FillCase{"line ends make paragraphs", p({"[{X}]"}), tokens({{"X", "első\nmásodik\r\nharmadik\rnegyedik"}}),
+                 "[első¶második¶harmadik¶negyedik]"},
+        FillCase{"empty lines are empty paragraphs", p({"a{X}b"}), tokens({{"X", "\r\n\r\n"}}), "a¶∅¶b"},
+        FillCase{"vertical tab and line separator are line breaks", p({"[{X}]"}),
+                 tokens({{"X", "a\vb\u2028c\u2029d"}}), "[a↵b↵c¶d]"},
+        FillCase{"tokens after a multi-line reply are filled", p({"{X} {Y}|{X}"}), tokens({{"X", "1\n2"}, {"Y", "y"}}),
+                 "1¶2 y|1¶2"},
         FillCase{"tab and control characters", p({"{X}"}), tokens({{"X", "a\tb\x01" "c"}}), "a→bc"},
         FillCase{"W writes only NOT FOUND", p({"{W KULCS}|{W MAS}"}), tokens({{"KULCS", "NOT FOUND"}, {"MAS", "x"}}),
                  "NOT FOUND|{W MAS}"},
@@ -138,6 +144,31 @@ INSTANTIATE_TEST_SUITE_P(
                  records({{"MR", 0}}), "a¶b"},
         FillCase{"P in a cell repeats the paragraph, not the row", table({row({"{P MR NEXT}{F MR.N}", "x"})}),
                  records({{"MR", 2}}), "<tbl><tr>|n1¶n2|x</tr></tbl>"},
+        FillCase{"multi-line field in a repeated paragraph", p({"{P MR NEXT}{F MR.N};"}) + p({"vége"}),
+                 [](ScriptedProvider &s) {
+                     records({{"MR", 2}})(s);
+                     s.fields["MR.N"] = "n{n}\nx";
+                 },
+                 "n1¶x;¶n2¶x;¶vége"},
+        FillCase{"multi-line field in a repeated row", table({row({"{T MR NEXT}{F MR.N}", "{F MR.N}"})}),
+                 [](ScriptedProvider &s) {
+                     records({{"MR", 2}})(s);
+                     s.fields["MR.N"] = "n{n}\r\nx";
+                 },
+                 "<tbl><tr>|n1¶x|n1¶x</tr><tr>|n2¶x|n2¶x</tr></tbl>"},
+        FillCase{"P after a multi-line reply in its paragraph", p({"{A}{P MR NEXT}{F MR.N}"}) + p({"vége"}),
+                 [](ScriptedProvider &s) {
+                     records({{"MR", 2}})(s);
+                     s.tokens["A"] = "a\nb";
+                 },
+                 // the paragraph the reply ended is repeated with it
+                 "a¶bn1¶a¶bn2¶vége"},
+        FillCase{"T after a multi-line reply in its row", table({row({"{A}{T MR NEXT}{F MR.N}"})}),
+                 [](ScriptedProvider &s) {
+                     records({{"MR", 2}})(s);
+                     s.tokens["A"] = "a\nb";
+                 },
+                 "<tbl><tr>|a¶bn1</tr><tr>|a¶bn2</tr></tbl>"},
         FillCase{"P removing the last paragraph of a cell empties it", table({row({"{P MR NEXT}x"})}),
                  records({{"MR", 0}}), "<tbl><tr>|∅</tr></tbl>"},
         FillCase{"unanswered row command removes only the token", table({row({"{T XX NEXT}a"})}) + p({"{P XX}b"}),
@@ -268,12 +299,53 @@ TEST(TemplateEngine, TokensFoundWhereverTheRunsAreSplit)
         for (qsizetype j = i + 1; j < text.size(); ++j) {
             ScriptedProvider provider;
             provider.tokens = {{"A", "1"}};
-            provider.fields = {{"Q.BB", "2\n2"}};
+            provider.fields = {{"Q.BB", "2\v2"}};
             provider.conditions = {{"IGAZ", true}};
             const QByteArray xml = fillBody(p({text.left(i), text.mid(i, j - i), text.mid(j)}), provider);
             ASSERT_EQ(docx::layout(xml), "a1b2↵2cd[PAGE]e") << "cut at " << i << " and " << j;
         }
     }
+}
+
+TEST(TemplateEngine, MultiLineRepliesSplitTheParagraphWhereverTheRunsAreSplit)
+{
+    const QString text = QStringLiteral("a{A}b{F Q.BB}c{D IGAZ}x{D END}d{B }e");
+    for (qsizetype i = 1; i < text.size(); ++i) {
+        for (qsizetype j = i + 1; j < text.size(); ++j) {
+            ScriptedProvider provider;
+            provider.tokens = {{"A", "1\n"}};
+            provider.fields = {{"Q.BB", "2\r\n2"}};
+            provider.conditions = {{"IGAZ", true}};
+            const QByteArray xml = fillBody(p({text.left(i), text.mid(i, j - i), text.mid(j)}), provider);
+            ASSERT_EQ(docx::layout(xml), "a1¶b2¶2cd[PAGE]e") << "cut at " << i << " and " << j;
+            ASSERT_TRUE(docx::isWellFormed(xml));
+        }
+    }
+}
+
+TEST(TemplateEngine, ParagraphsOfAReplyKeepTheFormattingAndTheSectionGoesLast)
+{
+    const QString paragraph = QStringLiteral(
+        R"(<w:p w:rsidR="00112233"><w:pPr><w:jc w:val="center"/><w:sectPr><w:pgSz w:w="11906"/></w:sectPr></w:pPr>)"
+        R"(<w:r><w:rPr><w:b/></w:rPr><w:t>[{X}]</w:t></w:r><w:r><w:t>vége</w:t></w:r></w:p>)");
+    ScriptedProvider provider;
+    provider.tokens = {{"X", "a\nb"}};
+    const QByteArray xml = fillBody(paragraph, provider);
+    EXPECT_EQ(docx::layout(xml), "[a¶b]vége");
+    EXPECT_TRUE(xml.contains(R"(<w:p w:rsidR="00112233"><w:pPr><w:jc w:val="center"/></w:pPr>)"
+                             R"(<w:r><w:rPr><w:b/></w:rPr><w:t>[a</w:t></w:r></w:p>)"
+                             R"(<w:p><w:pPr><w:jc w:val="center"/><w:sectPr><w:pgSz w:w="11906"/></w:sectPr></w:pPr>)"
+                             R"(<w:r><w:rPr><w:b/></w:rPr><w:t>b]</w:t></w:r><w:r><w:t>vége</w:t></w:r></w:p>)"))
+        << xml.toStdString();
+}
+
+TEST(TemplateEngine, MultiLineReplyInAHyperlinkStaysOneParagraph)
+{
+    const QString paragraph = QStringLiteral(
+        R"(<w:p><w:r><w:t>x</w:t></w:r><w:hyperlink w:anchor="jel"><w:r><w:t>{X}</w:t></w:r></w:hyperlink></w:p>)");
+    ScriptedProvider provider;
+    provider.tokens = {{"X", "a\nb"}};
+    EXPECT_EQ(docx::layout(fillBody(paragraph, provider)), "xa↵b");
 }
 
 TEST(TemplateEngine, TokenDoesNotJoinAcrossATabOrPicture)
@@ -290,7 +362,7 @@ TEST(TemplateEngine, RepliesTakeTheRunOfTheToken)
     const QString paragraph = QStringLiteral(
         R"(<w:p><w:r><w:rPr><w:u w:val="single"/></w:rPr><w:t xml:space="preserve">x{A}y</w:t></w:r></w:p>)");
     ScriptedProvider provider;
-    provider.tokens = {{"A", " két\nsor "}};
+    provider.tokens = {{"A", " két\vsor "}};
     const QByteArray xml = fillBody(paragraph, provider);
     EXPECT_TRUE(xml.contains(R"(<w:r><w:rPr><w:u w:val="single"/></w:rPr><w:t xml:space="preserve">x két</w:t><w:br/>)"
                              R"(<w:t>sor y</w:t></w:r>)"))
@@ -309,6 +381,30 @@ TEST(TemplateEngine, WordprocessingPrefixIsReadFromTheDocument)
     ASSERT_OK(filled);
     EXPECT_EQ(filled->count("<x:tr>"), 2);
     EXPECT_TRUE(filled->contains(R"(<x:br x:type="page"/>)")) << filled->toStdString();
+}
+
+TEST(TemplateEngine, UnclosedTokenIsNamedInAWarningAndTheRestStays)
+{
+    ScriptedProvider provider;
+    provider.tokens = {{"A", "a"}};
+    provider.fields = {{"MR.NEV", "x"}};
+    const QByteArray xml = fillBody(p({"{A} és {F MR.NEV"}) + p({"{A}"}), provider);
+    EXPECT_EQ(docx::layout(xml), "a és {F MR.NEV¶{A}");
+    const QStringList warnings = provider.log.filter(QStringLiteral("warning:"));
+    ASSERT_EQ(warnings.size(), 1) << provider.log.join(", ").toStdString();
+    EXPECT_EQ(warnings.first(), "warning:" + docgen::messages::unclosedToken("{F MR.NEV", QLatin1Char('}'), "word/document.xml"));
+    EXPECT_TRUE(warnings.first().contains(QStringLiteral("\u201E{F MR.NEV\u201D"))) << warnings.first().toStdString();
+
+    // A long rest is shortened.
+    ScriptedProvider other;
+    fillBody(p({"eleje {" + QString(60, QLatin1Char('x'))}), other);
+    ASSERT_EQ(other.log.filter("warning:").size(), 1);
+    EXPECT_TRUE(other.log.filter("warning:").first().contains("{" + QString(39, QLatin1Char('x')) + QChar(0x2026)));
+
+    // A closed template warns of nothing.
+    ScriptedProvider closed;
+    fillBody(p({"{A} {B}"}), closed);
+    EXPECT_TRUE(closed.log.filter("warning:").isEmpty());
 }
 
 TEST(TemplateEngine, BrokenXmlIsAnError)

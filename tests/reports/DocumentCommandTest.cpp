@@ -122,6 +122,22 @@ TEST_F(DocumentCommand, RefusesWithTheReasonInHungarian)
     }
 }
 
+TEST(FillCommand, AnUnclosedTokenIsNamedOnStandardErrorAndTheDocumentIsWritten)
+{
+    zorvat::test::TempFolder folder;
+    namespace docx = zorvat::test::docx;
+    const QString tmpl = docx::write(folder.filePath(QStringLiteral("sablon.docx")),
+                                     docx::document(docx::p({"{INT_NEV}: {F MR.NEV"}) + docx::p({"{INT_NEV}"})));
+    folder.write(QStringLiteral("adatok.json"), R"({"tokens": {"INT_NEV": "Minta"}})");
+    const QString out = folder.filePath(QStringLiteral("ki.docx"));
+    const CliRun run = runCli(folder.path(), {"fill", tmpl, "--data", folder.filePath(QStringLiteral("adatok.json")), "--out", out});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, out);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("lezáratlan mező van: \u201E{F MR.NEV\u201D (word/document.xml)")))
+        << run.err.toStdString();
+    EXPECT_EQ(docx::layout(docx::readPart(out)), QStringLiteral("Minta: {F MR.NEV¶{INT_NEV}"));
+}
+
 TEST_F(DocumentCommand, AMissingTemplateIsAnError)
 {
     const QString templates = QDir(home()).filePath(QStringLiteral("Template"));
