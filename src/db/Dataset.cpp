@@ -326,7 +326,7 @@ bool Dataset::refreshCurrentRow()
     auto row = readRowByKey(m_database.dialect().toDatabase(key, m_fields.at(keyIndex).columnType));
     if (!row || row->empty())
         return false;
-    std::vector<QVariant> &values = *row;
+    std::vector<QVariant> &values = row.value();
     std::move(values.begin(), values.end(), m_values.begin() + qsizetype(m_current) * m_dataFieldCount);
     invalidateLookupIndex();
     emit rowChanged(m_current);
@@ -1064,7 +1064,7 @@ Status Dataset::checkRowUnchanged(const QVariant &key)
                                        {{QStringLiteral("zkey"), key}});
         if (!locked)
             return locked.status();
-        if (!locked->next()) {
+        if (!locked.value().next()) {
             if (Status s = Database::readEnd(locked.value()); !s)
                 return s;
             return Error{deleted};
@@ -1078,7 +1078,7 @@ Status Dataset::checkRowUnchanged(const QVariant &key)
     if (row->empty())
         return Error{deleted};
     const QVariant *original = rowValues(m_current);
-    std::vector<QVariant> fresh = std::move(*row);
+    std::vector<QVariant> fresh = std::move(row).value();
     bool changed = false;
     for (int i = 0; i < m_dataFieldCount; ++i)
         if (m_fields.at(i).isColumn && !sameValue(fresh[size_t(i)], original[i], Qt::CaseSensitive))
