@@ -219,6 +219,7 @@ void MainWindow::registerSharedCommands()
     registerP1AssetCommands(m_commands, m_environment);
     registerP1HeadcountCommands(m_commands, m_environment);
     registerP2Commands(m_commands, m_environment);
+    registerP2StatementCommands(m_commands, m_environment);
     registerServiceCommands(m_commands, m_environment);
     registerReportCommands(m_commands, m_environment);
 }

@@ -26,6 +26,7 @@ void registerP1StatementCommands(CommandRegistry &registry, CommandEnvironment &
 void registerP1AssetCommands(CommandRegistry &registry, CommandEnvironment &environment);
 void registerP1HeadcountCommands(CommandRegistry &registry, CommandEnvironment &environment);
 void registerP2Commands(CommandRegistry &registry, CommandEnvironment &environment);
+void registerP2StatementCommands(CommandRegistry &registry, CommandEnvironment &environment);
 void registerServiceCommands(CommandRegistry &registry, CommandEnvironment &environment);
 
 } // namespace zorvat::app
