@@ -235,6 +235,8 @@ TEST_P(S2IntezmNyilTest, ModeTwoReadsAndWritesOnlyItsOwnColumns)
     for (const forms::Editor &e : w->declaration().editors)
         EXPECT_TRUE(e.field.endsWith(QLatin1String("31"))) << e.field.toStdString();
     EXPECT_FALSE(w->isEnabled(QStringLiteral("P2_ELKNYILVMOD_ID31")));
+    EXPECT_EQ(w->displayPattern(QStringLiteral("P2_MOBHELYORA31")), QStringLiteral(",0 óra;-,0 óra"));
+    EXPECT_EQ(w->displayPattern(QStringLiteral("P2_ATCSOP1OSSZEG31")), QStringLiteral(",0 Ft;-,0 Ft"));
     ASSERT_OK(w->setEditorValue(QStringLiteral("P2_VANELKNYILV31"), true));
     ASSERT_OK(w->setEditorValue(QStringLiteral("ELTEROKA31"), QStringLiteral("Javítva")));
     ASSERT_OK(w->trigger(S2IntezmNyil::okButton));

@@ -22,6 +22,13 @@ const QString S2IntezmNyil::goalsButton = QStringLiteral("btnProj");
 namespace {
 
 const QString kPrograms = QStringLiteral("tblPRG");
+// The unit the hour amounts are shown with (",0 óra;-,0 óra").
+const QString kHourUnit = QStringLiteral("ORAEGYSEG");
+
+Editor hours(const QString &field, const QString &caption, const QString &page)
+{
+    return numericEditor(field, caption, DisplayFormat::Whole, ranges::amountOrZero).withUnitFrom(kHourUnit).onPage(page);
+}
 
 // The regrouping rows: 1 to 3 increase, 4 to 6 decrease.
 QString regroupProgramme(const P2Mode &mode, int k)
@@ -174,12 +181,8 @@ DataEntryDeclaration S2IntezmNyil::declare(const P2Mode &mode, const ContractFla
         regrouping << regroupProgramme(mode, k) << regroupAmount(mode, k);
     }
     editors << checkEditor(voltHelyDij, QStringLiteral("Történt-e helyettesítési díj kifizetés?")).onPage(p2)
-            << numericEditor(mobElmOra, QStringLiteral("A mobilitásban érintett tanárok elmaradt óraszáma:"),
-                             DisplayFormat::Whole, ranges::amountOrZero)
-                   .onPage(p2)
-            << numericEditor(mobHelyOra, QStringLiteral("A helyettesítő tanárok részére kifizetett helyettesítési órák száma:"),
-                             DisplayFormat::Whole, ranges::amountOrZero)
-                   .onPage(p2)
+            << hours(mobElmOra, QStringLiteral("A mobilitásban érintett tanárok elmaradt óraszáma:"), p2)
+            << hours(mobHelyOra, QStringLiteral("A helyettesítő tanárok részére kifizetett helyettesítési órák száma:"), p2)
             << checkEditor(mobJogcMegj, QStringLiteral("Mindenki részére a helyettesítési jogcím a számfejtésben megjelent?"))
                    .onPage(p2)
             << memoEditor(c("ELTEROKA2"), QStringLiteral("Ellenőrzéskori eltérések (javítások) magyarázata:"));
@@ -254,6 +257,8 @@ DataEntryDeclaration S2IntezmNyil::declare(const P2Mode &mode, const ContractFla
                                  .sql = QStringLiteral("select * from P2_PRG where INTEZM_ID=:IntID order by NEV")}},
         .rules = rules,
         .actions = actions,
+        .calculatedFields = {CalculatedField{kHourUnit, db::FieldType::Text,
+                                             [](const db::DatasetRow &) { return QVariant(QStringLiteral("óra")); }}},
         .showGrid = false,
         .showNavigator = false,
         .editOnOpen = true,

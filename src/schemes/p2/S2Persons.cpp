@@ -15,6 +15,8 @@ const QString kArea = QStringLiteral("P2_FTER_ID");
 const QString kProgramme = QStringLiteral("P2_PRG_ID");
 const QString kAreas = QStringLiteral("tblFTER");
 const QString kProgrammes = QStringLiteral("qryPRG");
+// The unit the hours are shown with (",0 óra").
+const QString kHourUnit = QStringLiteral("ORAEGYSEG");
 
 // The six measures in the order the checks take them: contributors, then participants;
 // persons, days, hours.
@@ -95,7 +97,8 @@ DataEntryDeclaration declareS2Terv(const P2Mode &mode, const ContractFlags &flag
                     << numericEditor(prefix + QStringLiteral("NAP"), label + QStringLiteral("időtartama (nap):"),
                                      DisplayFormat::Days, ranges::amountOrZero)
                     << numericEditor(prefix + QStringLiteral("ORA"), label + QStringLiteral("időtartama (óra):"),
-                                     DisplayFormat::Whole, ranges::amountOrZero);
+                                     DisplayFormat::Whole, ranges::amountOrZero)
+                           .withUnitFrom(kHourUnit);
         }
     }
 
@@ -133,6 +136,8 @@ DataEntryDeclaration declareS2Terv(const P2Mode &mode, const ContractFlags &flag
                                  .listFields = {QStringLiteral("NEV"), QStringLiteral("AKKRSZAM")}}},
         .validations = {checkRecord(checkMeasures)},
         .actions = {programmes},
+        .calculatedFields = {CalculatedField{kHourUnit, db::FieldType::Text,
+                                             [](const db::DatasetRow &) { return QVariant(QStringLiteral("óra")); }}},
     };
     if (flags.isSZFP2)
         d.hooks.opened = [](DataEntryController &window) -> Status {
