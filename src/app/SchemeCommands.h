@@ -28,6 +28,7 @@ void registerP1HeadcountCommands(CommandRegistry &registry, CommandEnvironment &
 void registerP2Commands(CommandRegistry &registry, CommandEnvironment &environment);
 /// "Feljegyzések", "Akkreditált partnerek", "Akkreditált programok".
 void registerP2NoteCommands(CommandRegistry &registry, CommandEnvironment &environment);
+void registerP2StatementCommands(CommandRegistry &registry, CommandEnvironment &environment);
 void registerServiceCommands(CommandRegistry &registry, CommandEnvironment &environment);
 void registerP1VoltCommands(CommandRegistry &registry, CommandEnvironment &environment);
 

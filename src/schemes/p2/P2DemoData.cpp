@@ -4,6 +4,7 @@
 #include "P2Recalculation.h"
 #include "P2ReferenceData.h"
 #include "P2SettlementLines.h"
+#include "P2StatementDemoData.h"
 #include "S2Ktg.h"
 #include "S2Megall.h"
 
@@ -59,6 +60,9 @@ Status P2DemoData::write()
     for (const char *table : {"P21_EBEV", "P22_EBEV", "P21_MEGALL", "P22_MEGALL", "P21_PROJ", "P22_PROJ", "P2_PNR",
                               "P2_SZEMKTG", "P2_DOLKTG"})
         if (Status st = m_database.execute(QStringLiteral("delete from %1").arg(QLatin1String(table))); !st)
+            return st;
+    for (const QString &table : P2StatementDemoData::tables())
+        if (Status st = m_database.execute(QStringLiteral("delete from %1").arg(table)); !st)
             return st;
     if (Status st = writeReferenceRows(m_database); !st)
         return st;
@@ -117,6 +121,8 @@ Status P2DemoData::write()
         if (Status st = writeInstitution(mode, e.id, e.contract); !st)
             return st;
         if (Status st = writeInspection(mode.suffix(), e.id); !st)
+            return st;
+        if (Status st = P2StatementDemoData::write(m_database, mode, e.id); !st)
             return st;
     }
     return guard.commit();
