@@ -333,6 +333,28 @@ bool Dataset::refreshCurrentRow()
     return true;
 }
 
+Status Dataset::acceptStoredRow()
+{
+    const int keyIndex = fieldIndex(m_keyField);
+    if (m_state != DatasetState::Edit || m_current < 0 || keyIndex < 0 || keyIndex >= m_dataFieldCount)
+        return Status::ok();
+    const QVariant key = rowValues(m_current)[keyIndex];
+    auto row = readRowByKey(m_database.dialect().toDatabase(key, m_fields.at(keyIndex).columnType));
+    if (!row)
+        return row.status();
+    if (row->empty())
+        return Error{QStringLiteral("A sort közben törölték, a módosítás nem menthető.")};
+    std::vector<QVariant> &fresh = row.value();
+    std::copy(fresh.begin(), fresh.end(), m_values.begin() + qsizetype(m_current) * m_dataFieldCount);
+    for (int i = 0; i < m_dataFieldCount; ++i)
+        if (!m_modified[size_t(i)] && !sameValue(m_editBuffer[size_t(i)], fresh[size_t(i)], Qt::CaseSensitive)) {
+            m_editBuffer[size_t(i)] = fresh[size_t(i)];
+            emit fieldChanged(m_fields.at(i).name);
+        }
+    invalidateLookupIndex();
+    return Status::ok();
+}
+
 Result<std::vector<QVariant>> Dataset::readRowByKey(const QVariant &key)
 {
     const int keyIndex = fieldIndex(m_keyField);

@@ -144,6 +144,11 @@ public:
     /// read alone: refresh() is the way then. Where the row stays is the caller's knowledge
     /// (nothing it is ordered by changed).
     bool refreshCurrentRow();
+    /// While editing: the row as it is stored now becomes the base of the edit, for a
+    /// window that wrote the row itself meanwhile (a generator's total, say), so that the
+    /// save is not taken for another client's. What the user typed stays; the other fields
+    /// show the stored values.
+    Status acceptStoredRow();
 
     // --- Fields -------------------------------------------------------------------------
     /// Adds a field computed from the row at every read; keep it cheap. Stays across reopens.

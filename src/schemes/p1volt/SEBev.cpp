@@ -355,6 +355,9 @@ Status SEBev::openFindings()
     DataEntryController findings(declareSMegallap(line, caption, displayFormat()), database(), session(), dialogs());
     m_opener.showModal(findings);
     findings.close();
+    // The findings' writes may have stored this line's HELL: that is the row's base now.
+    if (Status s = dataset().acceptStoredRow(); !s)
+        return s;
     double hell = 0;
     if (Status s = readHell(&hell); !s)
         return s;
@@ -422,6 +425,9 @@ Status SEBev::checkInstructorsPay()
         dialogs().showInformation(QString::fromUtf8("Oktatók személyi kiadásainak ellenőrzéséről feljegyzés generálódott."));
     // The line stays in edit with what was typed and its new on-site effect, as after the
     // findings button; saving it recomputes the declaration.
+    // The findings' writes may have stored this line's HELL: that is the row's base now.
+    if (Status s = dataset().acceptStoredRow(); !s)
+        return s;
     double hell = 0;
     if (Status s = readHell(&hell); !s)
         return s;
