@@ -32,6 +32,14 @@ TableBuilder::TableBuilder(QString name, int since)
     m_def.since = since;
 }
 
+TableBuilder TableBuilder::institutionTable(QString name, int since)
+{
+    const QString institutionId = QStringLiteral("INTEZM_ID");
+    TableBuilder t(std::move(name), since);
+    t.identity().integer(institutionId).index({institutionId});
+    return t;
+}
+
 TableBuilder &TableBuilder::add(const QString &name, ColumnType type, int length, int since)
 {
     ColumnDef c;

@@ -67,6 +67,8 @@ struct TableDef {
 class TableBuilder {
 public:
     explicit TableBuilder(QString name, int since = 1);
+    /// A table whose rows belong to one institution: identity ID, INTEZM_ID and its index.
+    static TableBuilder institutionTable(QString name, int since = 1);
     TableBuilder &identity(const QString &name = QStringLiteral("ID"));
     TableBuilder &key(const QString &name = QStringLiteral("ID"));
     TableBuilder &integer(const QString &name, int since = 0);

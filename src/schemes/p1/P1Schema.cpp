@@ -12,12 +12,9 @@ using db::TableDef;
 
 const QString intezmId = QStringLiteral("INTEZM_ID");
 
-// A table whose rows belong to one institution: identity key, INTEZM_ID and its index.
 TableBuilder institutionTable(const QString &name)
 {
-    TableBuilder t(name);
-    t.identity().integer(intezmId).index({intezmId});
-    return t;
+    return TableBuilder::institutionTable(name);
 }
 
 TableDef assetTable()

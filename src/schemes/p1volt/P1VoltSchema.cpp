@@ -14,9 +14,7 @@ const QString intezmId = QStringLiteral("INTEZM_ID");
 
 TableBuilder institutionTable(const QString &name)
 {
-    TableBuilder t(name);
-    t.identity().integer(intezmId).index({intezmId});
-    return t;
+    return TableBuilder::institutionTable(name);
 }
 
 TableBuilder lookupTable(const QString &name, int length = 100)

@@ -27,9 +27,7 @@ const QString lineId = QStringLiteral("P2_EBEVSZOV_ID");
 // A table whose rows belong to one institution: identity key, INTEZM_ID and its index.
 TableBuilder institutionTable(const QString &name)
 {
-    TableBuilder t(name, kFull);
-    t.identity().integer(intezmId).index({intezmId});
-    return t;
+    return TableBuilder::institutionTable(name, kFull);
 }
 
 // A detail list of the institution statement, kept apart per scheme by ALPRG (the mode).
