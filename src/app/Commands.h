@@ -56,6 +56,10 @@ inline const QString p1voltTeachingGroups = QStringLiteral("p1volt.tanulocsoport
 inline const QString p1voltInstructors = QStringLiteral("p1volt.oktatok");
 inline const QString p1voltPartners = QStringLiteral("p1volt.partnerek");
 inline const QString p1voltShortageTrades = QStringLiteral("p1volt.hianyszakmak");
+inline const QString p1voltStatement = QStringLiteral("p1volt.nyilatkozat");
+inline const QString p1voltGroupHeadcounts = QStringLiteral("p1volt.csoportLetszam");
+inline const QString p1voltPartnerHeadcounts = QStringLiteral("p1volt.partnerLetszam");
+inline const QString p1voltRedirections = QStringLiteral("p1volt.atiranyitottak");
 } // namespace commands
 
 /// What a command receives.

@@ -31,5 +31,7 @@ void registerP2NoteCommands(CommandRegistry &registry, CommandEnvironment &envir
 void registerP2StatementCommands(CommandRegistry &registry, CommandEnvironment &environment);
 void registerServiceCommands(CommandRegistry &registry, CommandEnvironment &environment);
 void registerP1VoltCommands(CommandRegistry &registry, CommandEnvironment &environment);
+/// The institution statement and the headcount windows of Program #1Volt.
+void registerP1VoltStatementCommands(CommandRegistry &registry, CommandEnvironment &environment);
 
 } // namespace zorvat::app

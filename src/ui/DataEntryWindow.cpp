@@ -523,6 +523,9 @@ void DataEntryWindow::focusFirstEditor()
 
 void DataEntryWindow::showFailure(const QString &message)
 {
+    // A save stopped by a question the user did not answer Yes (FormRecord::stop()).
+    if (message.isEmpty())
+        return;
     m_controller.dialogs().showError(message);
 }
 

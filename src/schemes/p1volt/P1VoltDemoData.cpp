@@ -3,6 +3,7 @@
 #include "FindingsGenerators.h"
 #include "P1VoltDatabaseObjects.h"
 #include "P1VoltReferenceData.h"
+#include "P1VoltStatementDemoData.h"
 
 #include <db/Database.h>
 #include <db/NextId.h>
@@ -61,6 +62,9 @@ Status P1VoltDemoData::write()
         ids << institutions.value().value(0).toInt();
     for (int i = 0; i < ids.size(); ++i)
         if (Status s = writeInstitution(ids.at(i), i % 2); !s)
+            return s;
+    for (int i = 0; i < ids.size(); ++i)
+        if (Status s = writeStatementDemoRows(m_database, ids.at(i), i % 2); !s)
             return s;
     return Status::ok();
 }
