@@ -56,6 +56,9 @@ inline const QString p1voltTeachingGroups = QStringLiteral("p1volt.tanulocsoport
 inline const QString p1voltInstructors = QStringLiteral("p1volt.oktatok");
 inline const QString p1voltPartners = QStringLiteral("p1volt.partnerek");
 inline const QString p1voltShortageTrades = QStringLiteral("p1volt.hianyszakmak");
+inline const QString p1voltInspectionReport = QStringLiteral("p1volt.jegyzokonyv");
+inline const QString p1voltNotes = QStringLiteral("p1volt.feljegyzesek");
+inline const QString p1voltFrames = QStringLiteral("p1volt.keretkepzes");
 } // namespace commands
 
 /// What a command receives.

@@ -31,5 +31,7 @@ void registerP2NoteCommands(CommandRegistry &registry, CommandEnvironment &envir
 void registerP2StatementCommands(CommandRegistry &registry, CommandEnvironment &environment);
 void registerServiceCommands(CommandRegistry &registry, CommandEnvironment &environment);
 void registerP1VoltCommands(CommandRegistry &registry, CommandEnvironment &environment);
+/// Program #1Volt documents: the inspection report, the notes window, the instructor frames table.
+void registerP1VoltDocumentCommands(CommandRegistry &registry, CommandEnvironment &environment);
 
 } // namespace zorvat::app
