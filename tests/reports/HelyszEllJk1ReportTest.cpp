@@ -280,3 +280,79 @@ TEST_P(HelyszEllJk1ReportTest, FindingsSectionsNestTheirFindings)
 ZORVAT_INSTANTIATE_ENGINES(HelyszEllJk1ReportTest);
 
 } // namespace
+
+namespace {
+
+class HelyszEllJk1DemoTest : public test::DatabaseTest {
+protected:
+    const db::SchemaCatalog *catalog() const override { return &program::programCatalog(); }
+    test::RecordingDialogs dialogs;
+};
+
+// The itemised demo institution (11): changed lines, findings on three lines, workshops
+// with and without a certificate, data changes.
+TEST_P(HelyszEllJk1DemoTest, DemoInstitutionAgainstTheReference)
+{
+    ASSERT_OK(program::DemoData(db()).write(20));
+    test::TempFolder folder;
+    ReportContext c;
+    c.database = &db();
+    c.institutionId = 11;
+    c.userName = QStringLiteral("Kovács Katalin");
+    c.today = QDate(2008, 6, 30);
+    c.templateDir = templateDir;
+    c.documentDir = folder.filePath(QStringLiteral("Doc"));
+    HeadlessProgress progress;
+    DocumentMaker maker(c, dialogs);
+    maker.setProgress(&progress);
+    HelyszEllJk1Report report;
+    const Result<QString> made = maker.makeDocument(report);
+    ASSERT_OK(made);
+    EXPECT_TRUE(made->endsWith(QStringLiteral("/Doc/11_011_HelyszEllJk.docx"))) << made->toStdString();
+    EXPECT_TRUE(maker.messages().isEmpty()) << maker.messages().join(QLatin1Char('\n')).toStdString();
+
+    const QByteArray body = test::docx::readPart(*made);
+    const QString layout = test::docx::layout(body);
+    EXPECT_FALSE(layout.contains(QLatin1Char('{'))) << layout.toStdString();
+    for (const char *expected : {"Nyomdaipari Kft.", "SZH-2007/011", "teljeskörűen elvégezte", "3. 13.a. sor", "Kelt: Dunaújváros, 2008.05.14"})
+        EXPECT_TRUE(layout.contains(QString::fromUtf8(expected))) << expected;
+
+    const QString goldenPath = QStringLiteral(ZORVAT_TEST_DATA_DIR "/reports/golden/helyszelljk1-11-011.xml");
+    const QByteArray actual = test::docx::normalized(body);
+    if (qEnvironmentVariableIntValue("ZORVAT_UPDATE_GOLDEN") == 1) {
+        QFile out(goldenPath);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate)) << goldenPath.toStdString();
+        out.write(actual);
+        return;
+    }
+    QFile in(goldenPath);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly)) << "missing reference " << goldenPath.toStdString() << " (run with ZORVAT_UPDATE_GOLDEN=1)";
+    EXPECT_EQ(QString::fromUtf8(actual), QString::fromUtf8(in.readAll()));
+}
+
+ZORVAT_INSTANTIATE_ENGINES(HelyszEllJk1DemoTest);
+
+// zorvat-cli document HelyszEllJk1: a program folder with the demo data and the build's
+// template.
+TEST(HelyszEllJk1Command, MakesTheReportHeadlessly)
+{
+    test::TempFolder home;
+    QDir().mkpath(home.filePath(QStringLiteral("Template")));
+    ASSERT_TRUE(QFile::copy(templateDir + QStringLiteral("/HelyszEllJk1.docx"), home.filePath(QStringLiteral("Template/HelyszEllJk1.docx"))));
+    auto run = [&](const QStringList &arguments) {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(ZORVAT_CLI), QStringList{QStringLiteral("--home"), home.path()} + arguments);
+        EXPECT_TRUE(process.waitForFinished(120000));
+        EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+        return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+    };
+    run({QStringLiteral("demo")});
+    const QString path = run({QStringLiteral("document"), QStringLiteral("HelyszEllJk1"), QStringLiteral("--institution"), QStringLiteral("19")});
+    EXPECT_EQ(path, home.filePath(QStringLiteral("Doc/11_019_HelyszEllJk.docx")));
+    EXPECT_TRUE(test::docx::layout(test::docx::readPart(path)).contains(QStringLiteral("Szociális Szakiskola")));
+}
+
+} // namespace

@@ -2,6 +2,7 @@
 
 #include "FindingsGenerators.h"
 #include "P1VoltDatabaseObjects.h"
+#include "P1VoltDocumentDemoData.h"
 #include "P1VoltReferenceData.h"
 
 #include <db/Database.h>
@@ -61,6 +62,9 @@ Status P1VoltDemoData::write()
         ids << institutions.value().value(0).toInt();
     for (int i = 0; i < ids.size(); ++i)
         if (Status s = writeInstitution(ids.at(i), i % 2); !s)
+            return s;
+    for (int i = 0; i < ids.size(); ++i)
+        if (Status s = writeDocumentDemoRows(m_database, ids.at(i), i % 2); !s)
             return s;
     return Status::ok();
 }
