@@ -3,11 +3,9 @@
 #include "ReportCommands.h"
 #include "SchemeCommands.h"
 
-#include <core/OfficeDocumentPrinter.h>
 #include <db/GlobalData.h>
-#include <docgen/NotesListController.h>
+#include <schemes/p1volt/S1Feljegy.h>
 #include <ui/DesktopDocumentOpener.h>
-#include <ui/NotesListWindow.h>
 
 namespace zorvat::app {
 
@@ -17,6 +15,9 @@ void registerP1VoltDocumentCommands(CommandRegistry &registry, CommandEnvironmen
     registry.add(commands::p1voltInspectionReport, [&global](const CommandContext &context) {
         ui::DesktopDocumentOpener opener;
         runReportCommand(global, QStringLiteral("HelyszEllJk1"), CommandContext{context.owner, 0, context.caption}, opener);
+    });
+    registry.add(commands::p1voltNotes, [&global](const CommandContext &context) {
+        runNotesWindow(global, p1volt::p1voltNotesList(), context.owner);
     });
 }
 

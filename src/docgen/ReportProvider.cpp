@@ -50,8 +50,12 @@ public:
     std::optional<QString> text(const QString &field) const override
     {
         const db::DatasetField *description = m_dataset.field(field);
-        if (!description)
-            return std::nullopt;
+        if (!description) {
+            const auto calculated = m_declaration.calculated.constFind(field.toUpper());
+            if (calculated == m_declaration.calculated.constEnd())
+                return std::nullopt;
+            return hasRecord() ? (*calculated)(m_owner, m_dataset) : QString();
+        }
         if (!hasRecord())
             return QString();
         return m_owner.format(m_dataset.value(field), description->type, field);

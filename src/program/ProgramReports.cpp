@@ -9,6 +9,7 @@
 #include <schemes/p2/S2Feljegy.h>
 #include <schemes/p2/P2InspectionReport.h>
 #include <schemes/p1volt/HelyszEllJk1Report.h>
+#include <schemes/p1volt/S1Feljegy.h>
 
 namespace zorvat::program {
 
@@ -66,6 +67,8 @@ const QList<ReportEntry> &programReports()
                     [](int) { return std::make_unique<p2::P2InspectionReport>(p2::P2Mode::program23()); }, {}},
         ReportEntry{QStringLiteral("HelyszEllJk1"), QStringLiteral("Helyszíni ell. jegyzőkönyv"), {},
                     [](int) { return std::make_unique<p1volt::HelyszEllJk1Report>(); }, {}},
+        ReportEntry{QStringLiteral("Feljegyzes1"), QStringLiteral("Feljegyzés"), {}, {}, {},
+                    [](int) { return p1volt::p1voltNotesList(); }, true},
     };
     return reports;
 }
