@@ -16,6 +16,11 @@ void registerP1VoltDocumentCommands(CommandRegistry &registry, CommandEnvironmen
         ui::DesktopDocumentOpener opener;
         runReportCommand(global, QStringLiteral("HelyszEllJk1"), CommandContext{context.owner, 0, context.caption}, opener);
     });
+    // The frames table refuses flat-rate accounting itself, so the command line does too.
+    registry.add(commands::p1voltFrames, [&global](const CommandContext &context) {
+        ui::DesktopDocumentOpener opener;
+        runReportCommand(global, QStringLiteral("Keretkepz"), CommandContext{context.owner, 0, context.caption}, opener);
+    });
     registry.add(commands::p1voltNotes, [&global](const CommandContext &context) {
         runNotesWindow(global, p1volt::p1voltNotesList(), context.owner);
     });

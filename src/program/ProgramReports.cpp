@@ -9,6 +9,7 @@
 #include <schemes/p2/S2Feljegy.h>
 #include <schemes/p2/P2InspectionReport.h>
 #include <schemes/p1volt/HelyszEllJk1Report.h>
+#include <schemes/p1volt/KeretkepzReport.h>
 #include <schemes/p1volt/S1Feljegy.h>
 
 namespace zorvat::program {
@@ -69,6 +70,8 @@ const QList<ReportEntry> &programReports()
                     [](int) { return std::make_unique<p1volt::HelyszEllJk1Report>(); }, {}},
         ReportEntry{QStringLiteral("Feljegyzes1"), QStringLiteral("Feljegyzés"), {}, {}, {},
                     [](int) { return p1volt::p1voltNotesList(); }, true},
+        ReportEntry{QStringLiteral("Keretkepz"), QStringLiteral("Keretképzési táblázat"), {},
+                    [](int) { return std::make_unique<p1volt::KeretkepzReport>(); }, {}},
     };
     return reports;
 }
