@@ -152,6 +152,12 @@ void ReportProvider::closeSource(const QString &name)
     }
 }
 
+int ReportProvider::recordNumber(const QString &name)
+{
+    db::Dataset *dataset = source(name);
+    return dataset && !dataset->isEmpty() ? dataset->currentRow() + 1 : 0;
+}
+
 QVariant ReportProvider::value(const QString &sourceName, const QString &field)
 {
     db::Dataset *dataset = source(sourceName);

@@ -219,8 +219,7 @@ void HelyszEllJk1Report::addTokens()
     addToken(QStringLiteral("ELVEGZES2"), [completion](ReportProvider &data) { return completion(data, true); });
     addToken(QStringLiteral("VEGKOV1"), [this](ReportProvider &) { return conclusionText(m_overallDifference); });
     addToken(QStringLiteral("MELLSSZ"), [](ReportProvider &data) {
-        db::Dataset *lines = data.source(QStringLiteral("MELL"));
-        return QString::number((lines && !lines->isEmpty() ? lines->currentRow() + 1 : 0) + 2);
+        return QString::number(data.recordNumber(QStringLiteral("MELL")) + 2);
     });
     addToken(QStringLiteral("KAMHIANY"), [this](ReportProvider &) { return QString::number(m_workshops - m_certifiedWorkshops); });
 }

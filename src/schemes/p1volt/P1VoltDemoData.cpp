@@ -66,7 +66,7 @@ Status P1VoltDemoData::write()
     for (int i = 0; i < ids.size(); ++i)
         if (Status s = writeDocumentDemoRows(m_database, ids.at(i), i % 2); !s)
             return s;
-    return Status::ok();
+    return writeProgram1InstitutionFindings(m_database);
 }
 
 Status P1VoltDemoData::writeInstitution(int id, int variant)

@@ -89,4 +89,31 @@ Status writeDocumentDemoRows(db::Database &database, int id, int variant)
     return recalcEBEV(database, id);
 }
 
+Status writeProgram1InstitutionFindings(db::Database &database)
+{
+    auto first = database.scalar(QStringLiteral("select min(INTEZM_ID) from FELADAT where FLTIPUS_ID=1"));
+    if (!first)
+        return first.status();
+    if (first->isNull())
+        return Status::ok();
+    const int id = first->toInt();
+    const DemoFinding findings[] = {
+        {30, 3, "SZ-2007/041", 450, -120, false, "A tanműhely gépe nem a gyakorlati képzést szolgálja."},
+        {14, 1, "SZ-2007/077", 90, -30, false, "Az étkeztetés költségét bizonylat nem támasztja alá."},
+        {14, 9, "SZ-2007/078", 60, 0, false, "A pótlólag bemutatott számla alapján eltérés nincs."},
+    };
+    for (const DemoFinding &f : findings)
+        if (Status s = db::insertWithNextId(database, QStringLiteral("MEGALLAP"), id,
+                                            {{QStringLiteral("INTEZM_ID"), id}, {QStringLiteral("EBEVSZOV_ID"), f.line},
+                                             {QStringLiteral("MEGALLAPMOD_ID"), f.reason},
+                                             {QStringLiteral("BIZSZAM"), QString::fromUtf8(f.document)},
+                                             {QStringLiteral("BIZOSSZEG"), f.documentAmount}, {QStringLiteral("KIFOGOSSZEG"), f.objected},
+                                             {QStringLiteral("FELJEGYZES"), 0}, {QStringLiteral("GEPI"), 0},
+                                             {QStringLiteral("ELTERESOKA"), QString::fromUtf8(f.explanation)}})
+                           .status();
+            !s)
+            return s;
+    return Status::ok();
+}
+
 } // namespace zorvat::p1volt

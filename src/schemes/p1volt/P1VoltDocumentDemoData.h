@@ -15,4 +15,9 @@ namespace zorvat::p1volt {
 /// rate) a smaller set.
 Status writeDocumentDemoRows(db::Database &database, int institutionId, int variant);
 
+/// Findings of an earlier Program #1Volt declaration for the first institution with a
+/// Program #1 task (type 1), which its Program #1 inspection report lists; nothing when
+/// there is none.
+Status writeProgram1InstitutionFindings(db::Database &database);
+
 } // namespace zorvat::p1volt
