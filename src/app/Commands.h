@@ -60,6 +60,9 @@ inline const QString p1voltStatement = QStringLiteral("p1volt.nyilatkozat");
 inline const QString p1voltGroupHeadcounts = QStringLiteral("p1volt.csoportLetszam");
 inline const QString p1voltPartnerHeadcounts = QStringLiteral("p1volt.partnerLetszam");
 inline const QString p1voltRedirections = QStringLiteral("p1volt.atiranyitottak");
+inline const QString p1voltInspectionReport = QStringLiteral("p1volt.jegyzokonyv");
+inline const QString p1voltNotes = QStringLiteral("p1volt.feljegyzesek");
+inline const QString p1voltFrames = QStringLiteral("p1volt.keretkepzes");
 } // namespace commands
 
 /// What a command receives.

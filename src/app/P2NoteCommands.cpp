@@ -2,12 +2,9 @@
 #include "ReportCommands.h"
 #include "SchemeCommands.h"
 
-#include <core/OfficeDocumentPrinter.h>
 #include <db/GlobalData.h>
-#include <docgen/NotesListController.h>
 #include <schemes/p2/S2Feljegy.h>
 #include <ui/DesktopDocumentOpener.h>
-#include <ui/NotesListWindow.h>
 
 namespace zorvat::app {
 
@@ -15,21 +12,7 @@ void registerP2NoteCommands(CommandRegistry &registry, CommandEnvironment &envir
 {
     db::GlobalData &global = environment.global;
     registry.add(commands::p2Notes, [&global](const CommandContext &context) {
-        UserDialogs &dialogs = global.dialogs();
-        if (global.session().institutionId < 0) {
-            dialogs.showError(QStringLiteral("Előbb válasszon intézményt!"));
-            return;
-        }
-        docgen::NotesListController notes(p2::p2NotesList(p2::P2Mode(context.tag)),
-                                          docgen::ReportContext::fromGlobal(global), dialogs);
-        if (Status s = notes.open(); !s) {
-            dialogs.showError(s.message());
-            return;
-        }
-        ui::DesktopDocumentOpener opener;
-        OfficeDocumentPrinter printer;
-        ui::NotesListWindow window(notes, dialogs, opener, printer, context.owner);
-        window.exec();
+        runNotesWindow(global, p2::p2NotesList(p2::P2Mode(context.tag)), context.owner);
     });
     registry.add(commands::p2AccreditedPartners, [&global](const CommandContext &context) {
         ui::DesktopDocumentOpener opener;

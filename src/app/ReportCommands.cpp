@@ -1,15 +1,36 @@
 #include "ReportCommands.h"
 
+#include <core/OfficeDocumentPrinter.h>
 #include <db/GlobalData.h>
+#include <docgen/NotesListController.h>
 #include <docgen/DocumentMaker.h>
 #include <docgen/Report.h>
 #include <program/ProgramReports.h>
 #include <schemes/p1/P1DataModule.h>
 #include <schemes/p1/P1InspectionReportChecks.h>
 #include <ui/DesktopDocumentOpener.h>
+#include <ui/NotesListWindow.h>
 #include <ui/ProgressWindow.h>
 
 namespace zorvat::app {
+
+void runNotesWindow(db::GlobalData &global, const docgen::NotesListDeclaration &declaration, QWidget *owner)
+{
+    UserDialogs &dialogs = global.dialogs();
+    if (global.session().institutionId < 0) {
+        dialogs.showError(QStringLiteral("Előbb válasszon intézményt!"));
+        return;
+    }
+    docgen::NotesListController notes(declaration, docgen::ReportContext::fromGlobal(global), dialogs);
+    if (Status s = notes.open(); !s) {
+        dialogs.showError(s.message());
+        return;
+    }
+    ui::DesktopDocumentOpener opener;
+    OfficeDocumentPrinter printer;
+    ui::NotesListWindow window(notes, dialogs, opener, printer, owner);
+    window.exec();
+}
 
 void runReportCommand(db::GlobalData &global, const QString &reportName, const CommandContext &context,
                       DocumentOpener &opener)

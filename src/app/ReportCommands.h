@@ -7,6 +7,10 @@ namespace zorvat {
 class DocumentOpener;
 }
 
+namespace zorvat::docgen {
+struct NotesListDeclaration;
+}
+
 namespace zorvat::db {
 class GlobalData;
 }
@@ -24,6 +28,10 @@ void registerReportCommands(CommandRegistry &registry, CommandEnvironment &envir
 /// information.
 void runReportCommand(db::GlobalData &global, const QString &reportName, const CommandContext &context,
                       DocumentOpener &opener);
+
+/// A notes window (the scheme's declaration) over the current institution's notes, with the
+/// desktop's opener and the office printer; refused without a current institution.
+void runNotesWindow(db::GlobalData &global, const docgen::NotesListDeclaration &declaration, QWidget *owner);
 
 /// "Program #1" › "Listák" › "Helyszíni ellenőrzési jegyzőkönyv": the checks before the
 /// report (p1::checkBeforeInspectionReport: headcounts, unsettled assets, asset totals

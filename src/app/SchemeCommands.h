@@ -33,5 +33,7 @@ void registerServiceCommands(CommandRegistry &registry, CommandEnvironment &envi
 void registerP1VoltCommands(CommandRegistry &registry, CommandEnvironment &environment);
 /// The institution statement and the headcount windows of Program #1Volt.
 void registerP1VoltStatementCommands(CommandRegistry &registry, CommandEnvironment &environment);
+/// Program #1Volt documents: the inspection report, the notes window, the instructor frames table.
+void registerP1VoltDocumentCommands(CommandRegistry &registry, CommandEnvironment &environment);
 
 } // namespace zorvat::app

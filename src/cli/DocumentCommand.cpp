@@ -168,14 +168,23 @@ int runDocumentCommand(const QStringList &arguments, const ProgramFolder &folder
     }
     HeadlessProgress progress;
     if (entry->notesList) {
-        if (args.note < 0)
+        if (args.note < 0 && !entry->allNotesWithoutNote)
             return argumentError(QStringLiteral("A(z) %1 dokumentumhoz meg kell adni a feljegyzést (--note ID).").arg(entry->name));
-        if (!entry->tags.contains(tag))
+        if (!entry->tags.isEmpty() && !entry->tags.contains(tag))
             return failure(program::createReport(*entry, tag).message());
         docgen::NotesListController notes(entry->notesList(tag), context, dialogs);
         notes.setProgress(&progress);
         if (Status s = notes.open(); !s)
             return failure(s.message());
+        if (args.note < 0) {
+            // Every note the print-all button would print, one path per line.
+            const Result<QStringList> made = notes.makeAll();
+            if (!made)
+                return failure(made.message());
+            for (const QString &path : *made)
+                printLine(stdout, path);
+            return 0;
+        }
         if (!notes.notes().locate(QStringLiteral("ID"), args.note))
             return failure(QStringLiteral("Nincs ilyen feljegyzés az intézménynél: %1").arg(args.note));
         const Result<QString> made = notes.viewCurrent();

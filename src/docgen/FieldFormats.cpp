@@ -24,6 +24,8 @@ QString amountFormat(const QString &name, const FieldFormats &formats)
         return twoDecimalFormat;
     if (name.contains(QLatin1String("_DB"), Qt::CaseInsensitive))
         return wholeFormat;
+    if (formats.hasTwoDecimalPart(name))
+        return twoDecimalFormat;
     if (name.contains(QLatin1String("_SZAZALEK"), Qt::CaseInsensitive))
         return twoDecimalFormat;
     return wholeFormat;
@@ -44,6 +46,14 @@ QString FieldFormats::displayFormat(const QString &name) const
 bool FieldFormats::hasTwoDecimals(const QString &name) const
 {
     return twoDecimalNames.contains(name, Qt::CaseInsensitive);
+}
+
+bool FieldFormats::hasTwoDecimalPart(const QString &name) const
+{
+    for (const QString &part : twoDecimalParts)
+        if (name.contains(part, Qt::CaseInsensitive))
+            return true;
+    return false;
 }
 
 QString formatPlainFloat(double value)
@@ -80,7 +90,7 @@ QString formatFieldValue(const QVariant &value, db::FieldType type, const QStrin
     case db::FieldType::Float:
         if (formats.floatStyle == FloatStyle::Plain && formats.displayFormat(name).isEmpty() && !formats.hasTwoDecimals(name))
             return value.isNull() ? QString() : formatPlainFloat(value.toDouble());
-        if (value.isNull() && formats.hasTwoDecimals(name))
+        if (value.isNull() && (formats.nullAmountsEmpty || formats.hasTwoDecimals(name)))
             return {};
         return formats::formatFloat(value.isNull() ? 0.0 : value.toDouble(), amountFormat(name, formats));
     case db::FieldType::Bool:

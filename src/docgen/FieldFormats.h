@@ -22,8 +22,12 @@ namespace zorvat::docgen {
 /// | text              | as it is                                                             |
 ///
 /// NULL prints as an empty text, except an amount, which prints as 0 (a sum over no rows
-/// is NULL and reads as nothing spent); amounts named in twoDecimalNames stay empty.
+/// is NULL and reads as nothing spent); amounts named in twoDecimalNames stay empty, and
+/// so does every amount when nullAmountsEmpty is set.
 /// Names compare case-insensitively.
+///
+/// A report can also give two decimals by parts of names (twoDecimalParts: "TENY" covers
+/// TENYEZO3); they count after "_DB", which keeps whole numbers.
 ///
 /// A report that writes floats as they are stored sets FloatStyle::Plain: a
 /// float that neither displayFormats nor twoDecimalNames names then prints as a plain
@@ -40,9 +44,14 @@ struct FieldFormats {
     QStringList twoDecimalNames;
     /// How floats without a format of their own print.
     FloatStyle floatStyle = FloatStyle::Amount;
+    /// Parts of names whose amounts print with two decimals ("TENY", "ORAA").
+    QStringList twoDecimalParts;
+    /// NULL amounts print as an empty text instead of 0.
+    bool nullAmountsEmpty = false;
 
     QString displayFormat(const QString &name) const;
     bool hasTwoDecimals(const QString &name) const;
+    bool hasTwoDecimalPart(const QString &name) const;
 };
 
 /// A float as a plain number (FloatStyle::Plain).

@@ -121,11 +121,42 @@ Result<QString> NotesListController::printCurrent()
     return made;
 }
 
+QList<int> NotesListController::printAllRows() const
+{
+    QList<int> rows;
+    for (int row = 0; row < count(); ++row)
+        if (!m_declaration.printAllIncludes || m_declaration.printAllIncludes(m_notes->row(row)))
+            rows << row;
+    return rows;
+}
+
+Result<QStringList> NotesListController::makeAll()
+{
+    m_cancelled = false;
+    QStringList made;
+    Status failure;
+    for (int row : printAllRows()) {
+        m_notes->moveTo(row);
+        Result<QString> one = makeCurrent(m_progress, nullptr);
+        if (!one) {
+            failure = one.error();
+            break;
+        }
+        made << *one;
+    }
+    if (count() > 0)
+        m_notes->first();
+    if (!failure)
+        return failure.error();
+    return made;
+}
+
 Result<QStringList> NotesListController::printAll()
 {
     m_cancelled = false;
     QStringList printed;
-    const int total = count();
+    const QList<int> rows = printAllRows();
+    const int total = int(rows.size());
     if (total == 0)
         return printed;
     if (!m_printer)
@@ -137,12 +168,12 @@ Result<QStringList> NotesListController::printAll()
         m_progress->showCounting(printAllCaption(), total);
     StopOnly stopOnly(m_progress);
     Status failure;
-    for (int row = 0; row < total; ++row) {
+    for (int done = 0; done < total; ++done) {
         if (m_progress && m_progress->isCancelRequested()) {
             m_cancelled = true;
             break;
         }
-        m_notes->moveTo(row);
+        m_notes->moveTo(rows.at(done));
         Result<QString> made = makeCurrent(&stopOnly, nullptr);
         if (!made) {
             if (!m_cancelled)
@@ -155,7 +186,7 @@ Result<QStringList> NotesListController::printAll()
         }
         printed << *made;
         if (m_progress)
-            m_progress->setCount(row + 1, total);
+            m_progress->setCount(done + 1, total);
         if (QCoreApplication::instance())
             QCoreApplication::processEvents();
     }

@@ -27,7 +27,8 @@ namespace zorvat::docgen {
 ///
 /// - viewCurrent() ("Megnéz (nyomtatási kép)") makes the current note's document and opens it;
 /// - printCurrent() ("Nyomtat") makes it and prints it without opening it;
-/// - printAll() ("Nyomtat (MIND)") makes and prints every note from the first to the last
+/// - printAll() (the declaration's print-all button) makes and prints every note it
+///   includes, from the first to the last, one after another,
 ///   under one counting progress display, which can stop it between two documents (and
 ///   inside a document, which is then not printed); afterwards the first note is current.
 ///
@@ -59,9 +60,14 @@ public:
     Result<QString> viewCurrent();
     /// The document of the current note, made and printed.
     Result<QString> printCurrent();
-    /// Every note's document, made and printed in list order; the paths printed. A stop by
-    /// the user ends the run without an error (wasCancelled()); an error ends it too.
+    /// Every included note's document, made and printed in list order; the paths printed. A
+    /// stop by the user ends the run without an error (wasCancelled()); an error ends it too.
     Result<QStringList> printAll();
+    /// The rows (from 0) printAll() prints.
+    QList<int> printAllRows() const;
+    /// Every included note's document, made without printing or opening (as printAll() would
+    /// hand them to the printer); the paths. Afterwards the first note is current.
+    Result<QStringList> makeAll();
 
     /// True when the last action was stopped by the user.
     bool wasCancelled() const { return m_cancelled; }

@@ -16,9 +16,13 @@ namespace zorvat::docgen {
 
 class Report;
 
+/// How a row of a notes list is shown: as any row, or in the colour of a settled
+/// (green) or of an open (red) note.
+enum class NoteTone { Plain, Settled, Open };
+
 /// A notes window of a scheme, declared: the read-only list of the institution's notes
 /// and the document each note gets. NotesListController runs it; ui::NotesListWindow
-/// shows it with "Megnéz (nyomtatási kép)", "Nyomtat", "Nyomtat (MIND)" and "Bezár".
+/// shows it with "Megnéz (nyomtatási kép)", "Nyomtat", the print-all button and "Bezár".
 ///
 ///     NotesListDeclaration d;
 ///     d.caption = "Feljegyzések";
@@ -38,6 +42,12 @@ struct NotesListDeclaration {
     QString explanationCaption = QStringLiteral("Indoklás:");
     /// The document of one note (the list's current row).
     std::function<std::unique_ptr<Report>(const db::DatasetRow &note)> report;
+    /// The caption of the button that prints every note, and which notes it prints (every
+    /// one when empty).
+    QString printAllCaption = QStringLiteral("Nyomtat (MIND)");
+    std::function<bool(const db::DatasetRow &note)> printAllIncludes;
+    /// The colour of a row's text; every row plain when empty.
+    std::function<NoteTone(const db::DatasetRow &note)> tone;
 };
 
 } // namespace zorvat::docgen

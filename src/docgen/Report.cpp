@@ -74,6 +74,16 @@ void Report::addRowSource(const QString &name, const QString &sql, const QList<L
     m_rowSources.append(RowSource{name, sql, linked, fieldTypes});
 }
 
+void Report::addCalculatedField(const QString &source, const QString &field, CalculatedField answer)
+{
+    for (RowSource &declared : m_rowSources)
+        if (declared.name.compare(source, Qt::CaseInsensitive) == 0) {
+            declared.calculated.insert(field.toUpper(), std::move(answer));
+            return;
+        }
+    Q_ASSERT_X(false, "Report::addCalculatedField", "no such row source");
+}
+
 void Report::addCondition(const QString &name, ConditionAnswer answer)
 {
     m_conditions.insert(name, std::move(answer));

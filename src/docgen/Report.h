@@ -11,6 +11,10 @@
 
 #include <functional>
 
+namespace zorvat::db {
+class Dataset;
+}
+
 namespace zorvat::docgen {
 
 class ReportProvider;
@@ -41,6 +45,10 @@ struct LinkedParameter {
     QString field;     ///< "ID"
 };
 
+/// A column a report computes in the program from the current record of a row source (a
+/// computation written out in words, a figure rounded as the document wants it).
+using CalculatedField = std::function<QString(ReportProvider &, const db::Dataset &record)>;
+
 /// A named row source: the template addresses it as {F NAME.FIELD} and {T NAME NEXT}.
 /// The SQL's ":IntID" gets the current institution.
 struct RowSource {
@@ -49,6 +57,9 @@ struct RowSource {
     QList<LinkedParameter> linked;
     /// Types of computed columns the engines do not report reliably ("SZAM" → Integer).
     QHash<QString, db::FieldType> fieldTypes;
+    /// Columns computed from the current record, by upper-case name ("SZAMITAS"); a column
+    /// of the SQL of the same name wins. Empty without a current record.
+    QHash<QString, CalculatedField> calculated;
 };
 
 using TokenAnswer = std::function<QString(ReportProvider &)>;
@@ -139,6 +150,8 @@ protected:
                       const QHash<QString, db::FieldType> &fieldTypes = {});
     void addCondition(const QString &name, ConditionAnswer answer);
     void addToken(const QString &name, TokenAnswer answer);
+    /// A computed column of a row source declared before (see RowSource::calculated).
+    void addCalculatedField(const QString &source, const QString &field, CalculatedField answer);
     /// Tokens that start with a prefix ("BSOR"), answered by one function; a token the
     /// report declares by its whole name is answered by that declaration instead.
     void addTokenFamily(const QString &prefix, TokenFamilyAnswer answer);

@@ -50,8 +50,12 @@ public:
     std::optional<QString> text(const QString &field) const override
     {
         const db::DatasetField *description = m_dataset.field(field);
-        if (!description)
-            return std::nullopt;
+        if (!description) {
+            const auto calculated = m_declaration.calculated.constFind(field.toUpper());
+            if (calculated == m_declaration.calculated.constEnd())
+                return std::nullopt;
+            return hasRecord() ? (*calculated)(m_owner, m_dataset) : QString();
+        }
         if (!hasRecord())
             return QString();
         return m_owner.format(m_dataset.value(field), description->type, field);
@@ -146,6 +150,12 @@ void ReportProvider::closeSource(const QString &name)
         source->close();
         sourceMoved(name);
     }
+}
+
+int ReportProvider::recordNumber(const QString &name)
+{
+    db::Dataset *dataset = source(name);
+    return dataset && !dataset->isEmpty() ? dataset->currentRow() + 1 : 0;
 }
 
 QVariant ReportProvider::value(const QString &sourceName, const QString &field)

@@ -57,6 +57,9 @@ public:
     db::Dataset *source(const QString &name);
     /// Closes a row source; its next use reads it again from the first record.
     void closeSource(const QString &name);
+    /// The number (from 1) of a source's current record (the source opened when closed); 0
+    /// without records. Sections repeated over a source number themselves by it (MELLSSZ).
+    int recordNumber(const QString &source);
     /// A field of a source's current record (the source opened when closed); null without one.
     QVariant value(const QString &source, const QString &field);
 

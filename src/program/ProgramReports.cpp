@@ -8,6 +8,9 @@
 #include <schemes/p2/AccreditedListReport.h>
 #include <schemes/p2/S2Feljegy.h>
 #include <schemes/p2/P2InspectionReport.h>
+#include <schemes/p1volt/HelyszEllJk1Report.h>
+#include <schemes/p1volt/KeretkepzReport.h>
+#include <schemes/p1volt/S1Feljegy.h>
 
 namespace zorvat::program {
 
@@ -63,6 +66,12 @@ const QList<ReportEntry> &programReports()
                     [](int) { return std::make_unique<p2::P2InspectionReport>(p2::P2Mode::program2()); }, {}},
         ReportEntry{QStringLiteral("HelyszEllJk22"), QStringLiteral("Helyszíni ellenőrzési jegyzőkönyv"), {},
                     [](int) { return std::make_unique<p2::P2InspectionReport>(p2::P2Mode::program23()); }, {}},
+        ReportEntry{QStringLiteral("HelyszEllJk1"), QStringLiteral("Helyszíni ell. jegyzőkönyv"), {},
+                    [](int) { return std::make_unique<p1volt::HelyszEllJk1Report>(); }, {}},
+        ReportEntry{QStringLiteral("Feljegyzes1"), QStringLiteral("Feljegyzés"), {}, {}, {},
+                    [](int) { return p1volt::p1voltNotesList(); }, true},
+        ReportEntry{QStringLiteral("Keretkepz"), QStringLiteral("Keretképzési táblázat"), {},
+                    [](int) { return std::make_unique<p1volt::KeretkepzReport>(); }, {}},
     };
     return reports;
 }

@@ -32,6 +32,9 @@ struct ReportEntry {
     /// For the documents of notes: the notes list of a tag, whose rows each give a report
     /// (create is then empty, the note is chosen by its ID).
     std::function<docgen::NotesListDeclaration(int tag)> notesList;
+    /// For the documents of notes: without a note given, the command line makes every note
+    /// the print-all button would print; otherwise a note must be given.
+    bool allNotesWithoutNote = false;
 };
 
 /// Every report of the program.

@@ -7,6 +7,7 @@
 #include <db/DatasetModel.h>
 #include <docgen/NotesListController.h>
 
+#include <QColor>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -27,6 +28,15 @@ NotesListWindow::NotesListWindow(docgen::NotesListController &controller, UserDi
 
     m_model = new db::DatasetModel(controller.notes(), this);
     m_model->setColumns(controller.declaration().columns);
+    if (const auto &tone = controller.declaration().tone)
+        m_model->setRowRole(Qt::ForegroundRole, [tone](const db::DatasetRow &note) -> QVariant {
+            switch (tone(note)) {
+            case docgen::NoteTone::Settled: return QColor(Qt::darkGreen);
+            case docgen::NoteTone::Open: return QColor(Qt::red);
+            case docgen::NoteTone::Plain: break;
+            }
+            return {};
+        });
     m_grid = new DataGrid(this);
     m_grid->setDatasetModel(m_model);
 
@@ -37,7 +47,7 @@ NotesListWindow::NotesListWindow(docgen::NotesListController &controller, UserDi
 
     m_view = new QPushButton(QStringLiteral("Megnéz (nyomtatási kép)"), this);
     m_print = new QPushButton(QStringLiteral("Nyomtat"), this);
-    m_printAll = new QPushButton(QStringLiteral("Nyomtat (MIND)"), this);
+    m_printAll = new QPushButton(controller.declaration().printAllCaption, this);
     m_close = new QPushButton(QStringLiteral("Bezár"), this);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(m_view);

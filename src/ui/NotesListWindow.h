@@ -30,7 +30,8 @@ class DataGrid;
 
 /// The notes window of every scheme: the read-only list of the controller's notes, the
 /// current note's explanation under it, and the buttons "Megnéz (nyomtatási kép)",
-/// "Nyomtat", "Nyomtat (MIND)" and "Bezár". The documents are made with this window's
+/// "Nyomtat", the print-all button ("Nyomtat (MIND)" or the declaration's caption) and
+/// "Bezár"; rows take the declaration's colours. The documents are made with this window's
 /// progress window; errors are shown through the dialogs, a stop as information.
 class NotesListWindow : public QDialog {
 public:

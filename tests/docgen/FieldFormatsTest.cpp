@@ -44,6 +44,16 @@ FieldFormats withDisplayFormats()
     return f;
 }
 
+// The instructor frames table's formats: two decimals by parts of names, NULL empty.
+FieldFormats byNameParts()
+{
+    FieldFormats f;
+    f.integerFormat = QStringLiteral(",0");
+    f.twoDecimalParts = {QStringLiteral("TENY"), QStringLiteral("TELJ"), QStringLiteral("ELSZ"), QStringLiteral("ORAA"), QStringLiteral("SZORZO")};
+    f.nullAmountsEmpty = true;
+    return f;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     FieldFormats, ReportFieldFormat,
     ::testing::Values(
@@ -68,6 +78,16 @@ INSTANTIATE_TEST_SUITE_P(
         FieldCase{"no", false, FieldType::Bool, "VOLTESZR2", {}, "False"},
         FieldCase{"yes/no NULL", QVariant(), FieldType::Bool, "VOLTESZR2", {}, ""},
         FieldCase{"text", QStringLiteral("Fő utca 12."), FieldType::Text, "CIM", {}, "Fő utca 12."},
-        FieldCase{"text NULL", QVariant(), FieldType::Text, "CIM", {}, ""}));
+        FieldCase{"text NULL", QVariant(), FieldType::Text, "CIM", {}, ""},
+        FieldCase{"name part TENY", 1.5, FieldType::Float, "TENYEZO3", byNameParts(), "1.50"},
+        FieldCase{"name part ELSZ", 2.125, FieldType::Float, "ELSZLETSZAM", byNameParts(), "2.13"},
+        FieldCase{"name part ORAA", 0.75, FieldType::Float, "ORAATLAG", byNameParts(), "0.75"},
+        FieldCase{"name part SZORZO", 4.0, FieldType::Float, "SZORZO", byNameParts(), "4.00"},
+        FieldCase{"name part, any case", 1.5, FieldType::Float, "teljesites", byNameParts(), "1.50"},
+        FieldCase{"no name part: whole", 123456.7, FieldType::Float, "FOSSZ", byNameParts(), "123 457"},
+        FieldCase{"_DB before the name parts", 2.5, FieldType::Float, "ELSZ_DB", byNameParts(), "3"},
+        FieldCase{"integer grouped", 65500, FieldType::Integer, "MINBER", byNameParts(), "65 500"},
+        FieldCase{"NULL amount empty", QVariant(), FieldType::Float, "FOSSZ", byNameParts(), ""},
+        FieldCase{"NULL two-decimal part empty", QVariant(), FieldType::Float, "TENYEZO3", byNameParts(), ""}));
 
 } // namespace

@@ -243,9 +243,9 @@ TEST_P(InspectionReportTest, UnknownNamesAreReported)
     addPlain(5);
     withReport(5, {}, [&](P1InspectionReport &, ReportProvider &provider) {
         EXPECT_EQ(provider.condition(QStringLiteral("NINCSILYEN")), std::optional<bool>(false));
-        EXPECT_EQ(provider.tokenValue(QStringLiteral("MELLSSZ")), std::optional<QString>(QString()));
+        EXPECT_EQ(provider.tokenValue(QStringLiteral("NINCSILYENSZO")), std::optional<QString>(QString()));
         EXPECT_EQ(provider.messages(), QStringList({QStringLiteral("Doc parancs nincs meg: NINCSILYEN"),
-                                                    QStringLiteral("Doc változó nincs meg: MELLSSZ")}));
+                                                    QStringLiteral("Doc változó nincs meg: NINCSILYENSZO")}));
     });
 }
 

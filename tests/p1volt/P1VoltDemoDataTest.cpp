@@ -51,7 +51,10 @@ TEST_P(P1VoltDemoDataTest, EveryMaximumHasAValueAndOneLineExceedsIt)
         EXPECT_GT(scalar(QStringLiteral("select count(*) from MEGALLAP where INTEZM_ID=:I and GEPI=1 and KIFOGOSSZEG=0"), id_).toInt(), 0);
         EXPECT_GT(scalar(QStringLiteral("select count(*) from MEGALLAP where INTEZM_ID=:I and GEPI=1 and KIFOGOSSZEG<>0"), id_).toInt(), 0);
         EXPECT_EQ(scalar(QStringLiteral("select count(*) from MEGALLAP where INTEZM_ID=:I and GEPI=1 and EBEVSZOV_ID=18"), id_).toInt(), 1);
-        EXPECT_EQ(scalar(QStringLiteral("select count(*) from MEGALLAP where INTEZM_ID=:I and GEPI=0"), id_).toInt(), 1);
+        // The hand-entered findings of the declaration and of the documents' demo rows, one of
+        // them a note.
+        EXPECT_EQ(scalar(QStringLiteral("select count(*) from MEGALLAP where INTEZM_ID=:I and GEPI=0"), id_).toInt(), id == 11 ? 6 : 5);
+        EXPECT_GE(scalar(QStringLiteral("select count(*) from MEGALLAP where INTEZM_ID=:I and GEPI=0 and FELJEGYZES=1"), id_).toInt(), 1);
     }
     // The flat-rate institution has no accounted-headcount findings and no instructors' pay maximum.
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from MEGALLAP where INTEZM_ID=12 and EBEVSZOV_ID between 75 and 77")).toInt(), 0);

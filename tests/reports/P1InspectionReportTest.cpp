@@ -61,6 +61,10 @@ TEST_P(P1InspectionReportTest, DemoInstitutionAgainstTheReference)
                                  "C. Fajlagos támogatás túllépése: 88 866 120 Ft - 112 fő * 750 000 Ft/fő", "6 234 120",
                                  "Kovács Katalin", "Kelt: Budapest, 2011.06.30"})
         EXPECT_TRUE(layout.contains(QString::fromUtf8(expected))) << expected;
+    // The institution's Program #1Volt findings, one numbered row each from 3, by line label.
+    EXPECT_TRUE(layout.contains(QString::fromUtf8("<tbl><tr>|3.|A szakképzési hozzájárulás 2007. évi bevallásának 13.a. sorára"))) << layout.toStdString();
+    EXPECT_TRUE(layout.contains(QString::fromUtf8("<tr>|4.|A szakképzési hozzájárulás 2007. évi bevallásának 5.4. sorára")));
+    EXPECT_TRUE(layout.contains(QString::fromUtf8("<tr>|5.|A szakképzési hozzájárulás 2007. évi bevallásának 5.4. sorára")));
     // The amounts the report printed are the ones it wrote into the institution's row.
     auto due = db().scalar(QStringLiteral("select ELLALAPJANJAROTAM from INTEZM where ID=1"));
     ASSERT_OK(due);

@@ -9,6 +9,7 @@
 
 #include <core/HeadlessProgress.h>
 #include <docgen/DocumentMaker.h>
+#include <program/ProgramCatalog.h>
 #include <schemes/p1/P1InspectionReport.h>
 
 #include <functional>
@@ -22,6 +23,8 @@ const QString templateDir = QStringLiteral(ZORVAT_PROGRAM_FILES_DIR "/Template")
 
 class P1ReportBlocksTest : public test::P1InspectionTest {
 public:
+    // The report also lists the institution's Program #1Volt findings (MEGALLAP).
+    const db::SchemaCatalog *catalog() const override { return &program::programCatalog(); }
     using P1InspectionTest::addAsset;
     using P1InspectionTest::addHeadcount;
     using P1InspectionTest::dateValue;
@@ -107,6 +110,18 @@ QString u8(const char *text)
 QList<BlockCase> blockCases()
 {
     return {
+        {"MELL: the Program #1Volt findings, one numbered row each by line label",
+         [](P1ReportBlocksTest &t, int id) {
+             int n = 0;
+             for (const auto &[line, amount] : {std::pair{30, -12.0}, std::pair{25, 0.0}, std::pair{30, -3.0}})
+                 ASSERT_OK(t.database().insert(QStringLiteral("MEGALLAP"), {{"ID", id * 10000 + ++n}, {"INTEZM_ID", id}, {"EBEVSZOV_ID", line},
+                                                                          {"KIFOGOSSZEG", amount}, {"SORSZAM", n},
+                                                                          {"ELTERESOKA", QStringLiteral("Ok %1.").arg(n)}}));
+         },
+         {u8("<tr>|3.|A szakképzési hozzájárulás 2007. évi bevallásának 13.a. sorára (Gyakorlati képzést szolgáló tárgyi eszközök "
+             "beszerzése) tett megállapítás: Ok 1. Kifogásolt összeg: -12 eFt.</tr>"),
+          u8("<tr>|4.|A szakképzési hozzájárulás 2007. évi bevallásának 13.a. sorára"),
+          u8("Ok 3. Kifogásolt összeg: -3 eFt.</tr><tr>|5.|A szakképzési hozzájárulás 2007. évi bevallásának 9. sorára")}},
         {"L1_3: an asset serving a trade without supported headcount",
          [](P1ReportBlocksTest &t, int id) {
              const qint64 a = t.addAsset(id, QStringLiteral("AB/2"), t.found());
@@ -224,7 +239,8 @@ TEST_P(P1ReportBlocksTest, APlainInstitutionLeavesTheBlocksOut)
     ASSERT_NO_FATAL_FAILURE(addPlain(1));
     const QString layout = document(1, {});
     for (const char *text : {"vannak rendelve, amelyben", "gazdálkodó szervezet gyakorlati képzésben részt vevő tanulóinak",
-                             "köztartozása volt", "visszafizetési kötelezettséggel tartozik", "csökkent"})
+                             "köztartozása volt", "visszafizetési kötelezettséggel tartozik", "csökkent",
+                             "A szakképzési hozzájárulás 2007. évi bevallásának"})
         EXPECT_FALSE(layout.contains(u8(text))) << text;
     for (const char *text : {"köztartozása nem volt", "felróható módon nem következett be"})
         EXPECT_TRUE(layout.contains(u8(text))) << text;

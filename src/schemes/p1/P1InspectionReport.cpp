@@ -110,6 +110,7 @@ void P1InspectionReport::addRowSources()
     addRowSource(QStringLiteral("VTL"), sql::vtl());
     addRowSource(QStringLiteral("NEO"), sql::neo(), {}, types({"DB"}));
     addRowSource(QStringLiteral("AV"), sql::av());
+    addRowSource(QStringLiteral("MELL"), sql::mell());
     addRowSource(QStringLiteral("A"), sql::foundAssets(), {}, types({"MALL", "SZKK"}, {"ERTEK"}));
     addRowSource(QStringLiteral("A2"), sql::missingAssets(), {}, types({"MALL", "SZKK"}, {"ERTEK"}));
     addRowSource(QStringLiteral("Pot"), sql::pot(), {}, types({}, {"TELJFIGYERTEK", "PTELJFIGYERTEK"}));
@@ -173,6 +174,9 @@ void P1InspectionReport::addTokens()
     const InspectionFigures &f = m_figures;
     auto add = [this](const char *token, docgen::TokenAnswer answer) { addToken(QString::fromLatin1(token), std::move(answer)); };
 
+    add("MELLSSZ", [](ReportProvider &data) {
+        return QString::number(data.recordNumber(QStringLiteral("MELL")) + 2);
+    });
     add("HELLIDOK4", [](ReportProvider &data) {
         QStringList dates;
         for (const char *column : {"RESZHELLDAT1", "RESZHELLDAT2", "HELLDAT4"}) {

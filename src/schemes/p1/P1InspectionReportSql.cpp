@@ -199,6 +199,15 @@ QString av()
         .arg(yesNo(QStringLiteral("S.IRASBERT")));
 }
 
+// One row per finding, so the document numbers every finding (MELLSSZ); the line's text
+// and the finding's amount and explanation come with the label.
+QString mell()
+{
+    return QStringLiteral("select ESZ.CIMKE, ESZ.SZOVEG, M.KIFOGOSSZEG, M.ELTERESOKA from MEGALLAP M "
+                          "join EBEVSZOV ESZ on ESZ.ID = M.EBEVSZOV_ID where M.INTEZM_ID = :IntID "
+                          "order by ESZ.CIMKE, M.SORSZAM, M.ID");
+}
+
 QString foundAssets()
 {
     return QStringLiteral(

@@ -43,6 +43,7 @@ QString l1o();          ///< its totals (OSSZ1, TAM1, TERV2, TAM2, TAM3, VOLTDB,
 QString vtl();          ///< trades without supported headcount at the inspection
 QString neo();          ///< missing pieces by shortage reason
 QString av();           ///< changes of the contract data
+QString mell();         ///< the institution's Program #1Volt findings (MEGALLAP) by line label
 QString foundAssets();  ///< A
 QString missingAssets();///< A2
 QString pot();          ///< replaced assets with their replacements

@@ -310,6 +310,14 @@ QString postgresSerialNumberFunctionSql()
 
 } // namespace
 
+QString headcountColumn(int line)
+{
+    for (const HeadcountLine &h : headcountLines)
+        if (h.line == line)
+            return QString::fromLatin1(h.column);
+    return {};
+}
+
 QList<QPair<QString, QString>> viewDefinitions()
 {
     // In creation order: a view after the views it reads.

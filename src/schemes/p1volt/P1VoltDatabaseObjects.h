@@ -95,6 +95,11 @@ Result<ServiceMonths> dlgTeljHo(db::Database &database, int instructorId);
 /// DLGORAATLAG: the share of a full-time instructor (0 for an unknown instructor).
 Result<double> dlgOraAtlag(db::Database &database, int instructorId);
 
+/// The column of the group headcount table EBTANULOLETSZ2 a headcount line averages
+/// ("TANSZERZ01" for line 54: "01" the first two periods, "2" the third); empty for any
+/// other line (line 67 has none).
+QString headcountColumn(int line);
+
 /// The view SQL texts, for reading and the tests.
 QList<QPair<QString, QString>> viewDefinitions();
 

@@ -2,6 +2,7 @@
 
 #include "FindingsGenerators.h"
 #include "P1VoltDatabaseObjects.h"
+#include "P1VoltDocumentDemoData.h"
 #include "P1VoltReferenceData.h"
 #include "P1VoltStatementDemoData.h"
 
@@ -66,7 +67,10 @@ Status P1VoltDemoData::write()
     for (int i = 0; i < ids.size(); ++i)
         if (Status s = writeStatementDemoRows(m_database, ids.at(i), i % 2); !s)
             return s;
-    return Status::ok();
+    for (int i = 0; i < ids.size(); ++i)
+        if (Status s = writeDocumentDemoRows(m_database, ids.at(i), i % 2); !s)
+            return s;
+    return writeProgram1InstitutionFindings(m_database);
 }
 
 Status P1VoltDemoData::writeInstitution(int id, int variant)
