@@ -8,6 +8,7 @@
 #include <schemes/p2/AccreditedListReport.h>
 #include <schemes/p2/S2Feljegy.h>
 #include <schemes/p2/P2InspectionReport.h>
+#include <summaries/SummaryReports.h>
 
 namespace zorvat::program {
 
@@ -44,7 +45,8 @@ int p2ModeFor(const docgen::TaskRows &tasks)
 
 const QList<ReportEntry> &programReports()
 {
-    static const QList<ReportEntry> reports{
+    static const QList<ReportEntry> reports = [] {
+    QList<ReportEntry> list{
         ReportEntry{QStringLiteral("Osszegzes"), QStringLiteral("Összegzés"), docgen::SummaryReport::tags(),
                     [](int tag) { return std::make_unique<docgen::SummaryReport>(tag); }, summaryTagFor},
         ReportEntry{QStringLiteral("HEllMPapir4"), QStringLiteral("Helyszíni ellenőrzési munkapapír"), {},
@@ -64,6 +66,11 @@ const QList<ReportEntry> &programReports()
         ReportEntry{QStringLiteral("HelyszEllJk22"), QStringLiteral("Helyszíni ellenőrzési jegyzőkönyv"), {},
                     [](int) { return std::make_unique<p2::P2InspectionReport>(p2::P2Mode::program23()); }, {}},
     };
+    // The summaries over every institution ("Összesítés").
+    for (const summaries::SummaryMember &member : summaries::summaryMembers())
+        list << ReportEntry{member.name, member.caption, {}, [create = member.create](int) { return create(); }, {}};
+    return list;
+    }();
     return reports;
 }
 
