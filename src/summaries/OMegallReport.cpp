@@ -60,7 +60,7 @@ QString OMegallReport::linesSql(SummaryScheme scheme)
         const QString columns = lineColumns(part);
         const QString subProgramme = part.subProgramme > 0 ? QStringLiteral("%1 as ALPRG, ").arg(part.subProgramme) : QString();
         parts << QStringLiteral(
-                             "select %4%1, sum(case when S.SZAMITOTT=0 then E.HELL else E.HELLELFOG-E.ELLENORZENDO end) as HELL "
+                             "select %4%1, sum(case when coalesce(S.SZAMITOTT, 0)=0 then E.HELL else E.HELLELFOG-E.ELLENORZENDO end) as HELL "
                              "from %2 where E.INTEZM_ID in (%3) "
                              "and (coalesce(E.HELL, 0)<>0 or (S.SZAMITOTT=1 and E.ELLENORZENDO<>E.HELLELFOG)) "
                              "group by %1")

@@ -30,7 +30,7 @@ QString LineScheme::linesFrom() const
 
 QString LineScheme::countsSql() const
 {
-    return QStringLiteral("select E.INTEZM_ID, sum(abs(S.SZAMITOTT-1)) as SZAM, "
+    return QStringLiteral("select E.INTEZM_ID, sum(abs(coalesce(S.SZAMITOTT, 0)-1)) as SZAM, "
                           "sum(case when E.ELLENORZOTT=1 then 1 else 0 end) as ELL from %1 group by E.INTEZM_ID")
         .arg(linesFrom());
 }
@@ -45,7 +45,7 @@ QString LineScheme::inspectedIdsSql() const
 QString assetCountsSql(AssetCount count)
 {
     const QString uncounted = count == AssetCount::Checked
-                                  ? QStringLiteral("coalesce(ESZKHIANY_ID, 7)=7 and ELOTALALT=0")
+                                  ? QStringLiteral("coalesce(ESZKHIANY_ID, 7)=7 and coalesce(ELOTALALT, 0)=0")
                                   : QStringLiteral("ESZKHIANY_ID=7");
     return QStringLiteral("select INTEZM_ID, count(*) as SZAM, sum(1-case when %1 then 1 else 0 end) as ELL "
                           "from DT_AVB group by INTEZM_ID")
@@ -63,14 +63,14 @@ QString assetCategory(AssetCategory category, RelationCodes relation, const QStr
 {
     switch (category) {
     case AssetCategory::NotFound:
-        return QStringLiteral("%1.ELOTALALT<>1").arg(alias);
+        return QStringLiteral("coalesce(%1.ELOTALALT, 0)<>1").arg(alias);
     case AssetCategory::FoundNotInUse:
-        return QStringLiteral("(%1.HASZNALATBAN<>1 and %1.ELOTALALT=1)").arg(alias);
+        return QStringLiteral("(coalesce(%1.HASZNALATBAN, 0)<>1 and %1.ELOTALALT=1)").arg(alias);
     case AssetCategory::TrainingRelation:
         return relation == RelationCodes::Both ? QStringLiteral("%1.DT_SZKHASZN_ID in (1403, 1404)").arg(alias)
                                                : QStringLiteral("%1.DT_SZKHASZN_ID=1403").arg(alias);
     case AssetCategory::NotFoundWithReason:
-        return QStringLiteral("(%1.ELOTALALT=0 and %1.ESZKHIANY_ID is not null)").arg(alias);
+        return QStringLiteral("(coalesce(%1.ELOTALALT, 0)=0 and %1.ESZKHIANY_ID is not null)").arg(alias);
     case AssetCategory::NotAtDeclaredSite:
         return QStringLiteral("(%1.ELOTALALT=1 and not %2)").arg(alias, atDeclaredSite(alias));
     case AssetCategory::BookedElsewhere:

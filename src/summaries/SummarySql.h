@@ -31,6 +31,10 @@ struct LineScheme {
     QString inspectedIdsSql() const;
 };
 
+/// A yes/no flag that was never set (NULL) counts as no everywhere here: an asset not yet
+/// looked at is not found, a line never marked is not checked, a line never marked
+/// computed is not computed.
+///
 /// Program #1 counts an asset as checked in two ways.
 enum class AssetCount {
     /// Every asset except those not found (ELOTALALT = 0) whose shortage reason is empty or 7.

@@ -111,6 +111,15 @@ Status P1VoltDemoData::writeInstitution(int id, int variant)
                                    {QStringLiteral("C"), a.line < 20 ? 1 : 0}, {QStringLiteral("I"), id}, {QStringLiteral("L"), a.line}});
             !s)
             return s;
+    // The hand-made institutions (the first 20) have their first lines checked; beyond them the
+    // checks stand at every stage, so that the summaries over every institution have all three
+    // kinds: by ID one in three has every line to check checked, one in three none.
+    if (id > 20 && id % 3 != 2)
+        if (Status s = db.execute(QStringLiteral("update EBEV set ELLENORZOTT=case when :All=1 and EBEVSZOV_ID in "
+                                                 "(select ID from EBEVSZOV where SZAMITOTT=0) then 1 else 0 end where INTEZM_ID=:I"),
+                                  {{QStringLiteral("All"), id % 3 == 0 ? 1 : 0}, {QStringLiteral("I"), id}});
+            !s)
+            return s;
 
     // Master lists.
     QList<qint64> groups;
