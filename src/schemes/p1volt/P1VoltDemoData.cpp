@@ -216,8 +216,13 @@ Status P1VoltDemoData::writeInstitution(int id, int variant)
                                                               {QStringLiteral("BEVALLBER"), declaredWages[i]}, {QStringLiteral("SZAMOLTBER"), 0}}).status();
             !s)
             return s;
-    if (Status s = recomputeCalculatedWages(db, id); !s)
-        return s;
+    // The calculations and generators below read views over every institution: done for the
+    // hand-made institutions (the first 20) only, so that a demo of thousands of institutions
+    // is not quadratic; the generated ones keep their declared amounts and hand-entered finding.
+    const bool handMade = id <= 20;
+    if (handMade)
+        if (Status s = recomputeCalculatedWages(db, id); !s)
+            return s;
     if (Status s = db.execute(QStringLiteral("update DOLGDIJAZAS set ELLENORZOTT=1, ELTEROBER=SZAMOLTBER-BEVALLBER, ELTEROJARULEK=0 "
                                              "where INTEZM_ID=:I and DOLGOZO_ID in (:A, :B)"),
                               {{QStringLiteral("I"), id}, {QStringLiteral("A"), staff[0]}, {QStringLiteral("B"), staff[1]}});
@@ -242,6 +247,8 @@ Status P1VoltDemoData::writeInstitution(int id, int variant)
     // The generators compare with the amounts to be inspected: computed first.
     if (Status s = recalcEBEV(db, id); !s)
         return s;
+    if (!handMade)
+        return Status::ok();
     if (Status s = generateHeadcountFindings(db, id, !itemised).status(); !s)
         return s;
     if (Status s = generatePayFinding(db, id).status(); !s)
