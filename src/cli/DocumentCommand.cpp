@@ -125,7 +125,7 @@ int makeOne(const program::ReportEntry &entry, const Arguments &args, db::Databa
         tag = 0;
         if (!entry.tags.isEmpty()) {
             if (args.institutionId < 0)
-                return failure(QStringLiteral("A(z) %1 dokumentumhoz meg kell adni az intézményt (--institution).").arg(entry.name));
+                return argumentError(QStringLiteral("Hiányzik az intézmény (--institution)."));
             const Result<docgen::TaskRows> tasks = docgen::TaskRows::read(database, args.institutionId);
             if (!tasks)
                 return failure(tasks.message());
@@ -166,7 +166,7 @@ int makeOne(const program::ReportEntry &entry, const Arguments &args, db::Databa
                                      .arg(entry.name));
         context.institutionId = -1;
     } else if (args.institutionId < 0) {
-        return argumentError(QStringLiteral("A(z) %1 dokumentumhoz meg kell adni az intézményt (--institution).").arg(entry.name));
+        return argumentError(QStringLiteral("Hiányzik az intézmény (--institution)."));
     }
 
     docgen::DocumentMaker maker(context, dialogs);
