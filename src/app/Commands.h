@@ -20,6 +20,8 @@ inline const QString quit = QStringLiteral("kilep");
 inline const QString backup = QStringLiteral("adatbazisMentes");
 inline const QString expertRegister = QStringLiteral("szakertoiNevjegyzek");
 inline const QString summary = QStringLiteral("osszegzes"); // tag: 1, 3, 21, 22
+// "Összesítés": "osszesites." + the summary's document name ("osszesites.OElvegzes4")
+inline const QString summaryPrefix = QStringLiteral("osszesites.");
 // Program #1
 inline const QString p1SupplementaryData = QStringLiteral("p1.kiegeszitoAdatok");
 inline const QString p1Statement = QStringLiteral("p1.nyilatkozat");

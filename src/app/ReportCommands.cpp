@@ -8,6 +8,7 @@
 #include <program/ProgramReports.h>
 #include <schemes/p1/P1DataModule.h>
 #include <schemes/p1/P1InspectionReportChecks.h>
+#include <summaries/SummaryReports.h>
 #include <ui/DesktopDocumentOpener.h>
 #include <ui/NotesListWindow.h>
 #include <ui/ProgressWindow.h>
@@ -36,10 +37,6 @@ void runReportCommand(db::GlobalData &global, const QString &reportName, const C
                       DocumentOpener &opener)
 {
     UserDialogs &dialogs = global.dialogs();
-    if (global.session().institutionId < 0 || !global.tblIntezm().isOpen()) {
-        dialogs.showError(QStringLiteral("Előbb válasszon intézményt!"));
-        return;
-    }
     const program::ReportEntry *entry = program::findReport(reportName);
     if (!entry)
         return;
@@ -48,9 +45,18 @@ void runReportCommand(db::GlobalData &global, const QString &reportName, const C
         dialogs.showError(report.message());
         return;
     }
+    // A summary over every institution needs no current institution.
+    if ((*report)->kind() == docgen::ReportKind::PerInstitution
+        && (global.session().institutionId < 0 || !global.tblIntezm().isOpen())) {
+        dialogs.showError(QStringLiteral("Előbb válasszon intézményt!"));
+        return;
+    }
 
     ui::ProgressWindow progress(context.owner);
-    docgen::DocumentMaker maker(docgen::ReportContext::fromGlobal(global), dialogs);
+    docgen::ReportContext reportContext = docgen::ReportContext::fromGlobal(global);
+    if ((*report)->kind() == docgen::ReportKind::CrossInstitution)
+        reportContext.institutionId = -1;
+    docgen::DocumentMaker maker(reportContext, dialogs);
     maker.setProgress(&progress);
     maker.setOpener(&opener);
     const Result<QString> made = maker.makeDocument(**report);
@@ -130,6 +136,12 @@ void registerReportCommands(CommandRegistry &registry, CommandEnvironment &envir
         ui::DesktopDocumentOpener opener;
         runP2InspectionReportCommand(global, context, opener);
     });
+    // "Összesítés": the summaries over every institution, whichever is current.
+    for (const summaries::SummaryMember &member : summaries::summaryMembers())
+        registry.add(commands::summaryPrefix + member.name, [&global, name = member.name](const CommandContext &context) {
+            ui::DesktopDocumentOpener opener;
+            runReportCommand(global, name, context, opener);
+        });
 }
 
 } // namespace zorvat::app

@@ -18,7 +18,8 @@ class GlobalData;
 namespace zorvat::app {
 
 /// Registers the commands that make documents: the summary ("Összegzés", tags 1, 3, 21,
-/// 22) now, the scheme reports as they come. Each makes its document for the current
+/// 22), the scheme reports, and the summaries over every institution ("Összesítés",
+/// commands::summaryPrefix + the document name), which need no current institution. Each makes its document for the current
 /// institution with the progress window, opens it, and shows what went wrong.
 void registerReportCommands(CommandRegistry &registry, CommandEnvironment &environment);
 

@@ -22,7 +22,8 @@ namespace zorvat::cli {
 namespace {
 
 const QString usage = QStringLiteral(
-    "Használat: zorvat-cli [--home MAPPA] document NÉV --institution ID [--tag N] [--note ID] [--user LOGIN]");
+    "Használat: zorvat-cli [--home MAPPA] document NÉV [NÉV...] [--institution ID] [--tag N] [--note ID] [--user LOGIN]\n"
+    "  (az intézményenkénti dokumentumokhoz kell --institution; az összesítések (O...) minden intézményről szólnak)");
 
 void printLine(FILE *stream, const QString &text)
 {
@@ -44,7 +45,7 @@ int failure(const QString &text)
 }
 
 struct Arguments {
-    QString name;
+    QStringList names;
     int institutionId = -1;
     int tag = -1; // -1: not given
     int note = -1; // -1: not given
@@ -91,16 +92,12 @@ std::variant<Arguments, QString> parse(const QStringList &arguments)
             parsed.user = *value;
         } else if (argument.startsWith(QLatin1String("--"))) {
             return QStringLiteral("Ismeretlen kapcsoló: %1").arg(argument);
-        } else if (parsed.name.isEmpty()) {
-            parsed.name = argument;
         } else {
-            return QStringLiteral("Fölösleges paraméter: %1").arg(argument);
+            parsed.names << argument;
         }
     }
-    if (parsed.name.isEmpty())
+    if (parsed.names.isEmpty())
         return QStringLiteral("Hiányzik a dokumentum neve.");
-    if (parsed.institutionId < 0)
-        return QStringLiteral("Hiányzik az intézmény (--institution).");
     return parsed;
 }
 
@@ -117,62 +114,35 @@ Result<ContractFlags> institutionFlags(db::Database &database, int institutionId
     return session::contractFlags(q.value(0).toString(), q.value(1).toString(), q.value(2).toString());
 }
 
-} // namespace
 
-int runDocumentCommand(const QStringList &arguments, const ProgramFolder &folder)
+/// Makes one document of a run; 0, or 1 after an error it has written out.
+int makeOne(const program::ReportEntry &entry, const Arguments &args, db::Database &database,
+            const docgen::ReportContext &baseContext, ConsoleDialogs &dialogs)
 {
-    const auto parsed = parse(arguments);
-    if (const QString *problem = std::get_if<QString>(&parsed))
-        return argumentError(*problem);
-    const Arguments &args = std::get<Arguments>(parsed);
-    const program::ReportEntry *entry = program::findReport(args.name);
-    if (!entry)
-        return argumentError(QStringLiteral("Ismeretlen dokumentum: %1 (lehet: %2)")
-                                 .arg(args.name, program::reportNames().join(QStringLiteral(", "))));
-
-    // Messages go to standard error; the settings file is read, and written back unchanged.
-    ConsoleDialogs dialogs(Answer::No);
-    db::GlobalData global(folder, dialogs, program::programCatalog(), db::GlobalData::StartMode::UseOnly);
-    if (Status s = global.start(); !s)
-        return failure(s.message());
-    db::Database &database = global.database();
-
-    docgen::ReportContext context = docgen::ReportContext::fromGlobal(global);
-    context.institutionId = args.institutionId;
-    const Result<ContractFlags> flags = institutionFlags(database, args.institutionId);
-    if (!flags)
-        return failure(flags.message());
-    context.flags = *flags;
-    context.userName.clear();
-    if (!args.user.isEmpty()) {
-        const Result<QVariant> name = database.scalar(QStringLiteral("select NEV from FELHASZN where LOGINNEV=:Login"),
-                                                      {{QStringLiteral("Login"), args.user}});
-        if (!name)
-            return failure(name.message());
-        if (name->isNull())
-            return failure(QStringLiteral("Nincs ilyen felhasználó: %1").arg(args.user));
-        context.userName = name->toString();
-    }
-
+    docgen::ReportContext context = baseContext;
     int tag = args.tag;
     if (tag < 0) {
         tag = 0;
-        if (!entry->tags.isEmpty()) {
+        if (!entry.tags.isEmpty()) {
+            if (args.institutionId < 0)
+                return argumentError(QStringLiteral("Hiányzik az intézmény (--institution)."));
             const Result<docgen::TaskRows> tasks = docgen::TaskRows::read(database, args.institutionId);
             if (!tasks)
                 return failure(tasks.message());
-            tag = entry->defaultTag ? entry->defaultTag(*tasks) : 0;
+            tag = entry.defaultTag ? entry.defaultTag(*tasks) : 0;
             if (tag == 0)
                 return failure(QStringLiteral("Az intézmény feladatai alapján nem választható változat; adja meg: --tag N."));
         }
     }
     HeadlessProgress progress;
-    if (entry->notesList) {
-        if (args.note < 0 && !entry->allNotesWithoutNote)
-            return argumentError(QStringLiteral("A(z) %1 dokumentumhoz meg kell adni a feljegyzést (--note ID).").arg(entry->name));
-        if (!entry->tags.isEmpty() && !entry->tags.contains(tag))
-            return failure(program::createReport(*entry, tag).message());
-        docgen::NotesListController notes(entry->notesList(tag), context, dialogs);
+    if (entry.notesList) {
+        if (args.note < 0 && !entry.allNotesWithoutNote)
+            return argumentError(QStringLiteral("A(z) %1 dokumentumhoz meg kell adni a feljegyzést (--note ID).").arg(entry.name));
+        if (args.institutionId < 0)
+            return argumentError(QStringLiteral("Hiányzik az intézmény (--institution)."));
+        if (!entry.tags.isEmpty() && !entry.tags.contains(tag))
+            return failure(program::createReport(entry, tag).message());
+        docgen::NotesListController notes(entry.notesList(tag), context, dialogs);
         notes.setProgress(&progress);
         if (Status s = notes.open(); !s)
             return failure(s.message());
@@ -194,10 +164,19 @@ int runDocumentCommand(const QStringList &arguments, const ProgramFolder &folder
         return 0;
     }
     if (args.note >= 0)
-        return argumentError(QStringLiteral("A(z) %1 dokumentum nem feljegyzés: a --note nem adható meg.").arg(entry->name));
-    Result<std::shared_ptr<docgen::Report>> report = program::createReport(*entry, tag);
+        return argumentError(QStringLiteral("A(z) %1 dokumentum nem feljegyzés: a --note nem adható meg.").arg(entry.name));
+    Result<std::shared_ptr<docgen::Report>> report = program::createReport(entry, tag);
     if (!report)
         return failure(report.message());
+    if ((*report)->kind() == docgen::ReportKind::CrossInstitution) {
+        // A summary is made over every institution; an institution given would be ignored.
+        if (args.institutionId >= 0)
+            return argumentError(QStringLiteral("A(z) %1 összesítés minden intézményről készül: a --institution nem adható meg.")
+                                     .arg(entry.name));
+        context.institutionId = -1;
+    } else if (args.institutionId < 0) {
+        return argumentError(QStringLiteral("Hiányzik az intézmény (--institution)."));
+    }
 
     docgen::DocumentMaker maker(context, dialogs);
     maker.setProgress(&progress);
@@ -206,6 +185,57 @@ int runDocumentCommand(const QStringList &arguments, const ProgramFolder &folder
         return failure(made.message());
     printLine(stdout, *made);
     return 0;
+}
+
+} // namespace
+
+int runDocumentCommand(const QStringList &arguments, const ProgramFolder &folder)
+{
+    const auto parsed = parse(arguments);
+    if (const QString *problem = std::get_if<QString>(&parsed))
+        return argumentError(*problem);
+    const Arguments &args = std::get<Arguments>(parsed);
+    QList<const program::ReportEntry *> entries;
+    for (const QString &name : args.names) {
+        const program::ReportEntry *entry = program::findReport(name);
+        if (!entry)
+            return argumentError(QStringLiteral("Ismeretlen dokumentum: %1 (lehet: %2)")
+                                     .arg(name, program::reportNames().join(QStringLiteral(", "))));
+        entries << entry;
+    }
+
+    // Messages go to standard error; the settings file is read, and written back unchanged.
+    // Every document of the run uses the one connection.
+    ConsoleDialogs dialogs(Answer::No);
+    db::GlobalData global(folder, dialogs, program::programCatalog(), db::GlobalData::StartMode::UseOnly);
+    if (Status s = global.start(); !s)
+        return failure(s.message());
+    db::Database &database = global.database();
+
+    docgen::ReportContext context = docgen::ReportContext::fromGlobal(global);
+    context.institutionId = args.institutionId;
+    if (args.institutionId >= 0) {
+        const Result<ContractFlags> flags = institutionFlags(database, args.institutionId);
+        if (!flags)
+            return failure(flags.message());
+        context.flags = *flags;
+    }
+    context.userName.clear();
+    if (!args.user.isEmpty()) {
+        const Result<QVariant> name = database.scalar(QStringLiteral("select NEV from FELHASZN where LOGINNEV=:Login"),
+                                                      {{QStringLiteral("Login"), args.user}});
+        if (!name)
+            return failure(name.message());
+        if (name->isNull())
+            return failure(QStringLiteral("Nincs ilyen felhasználó: %1").arg(args.user));
+        context.userName = name->toString();
+    }
+
+    int result = 0;
+    for (const program::ReportEntry *entry : std::as_const(entries))
+        if (const int one = makeOne(*entry, args, database, context, dialogs); one != 0 && result == 0)
+            result = one;
+    return result;
 }
 
 } // namespace zorvat::cli

@@ -175,6 +175,17 @@ void Dataset::setSql(const QString &sql)
         return;
     close();
     m_sql = sql;
+    m_prepared.reset();
+    m_preparedSql.clear();
+}
+
+void Dataset::setKeepPrepared(bool keep)
+{
+    m_keepPrepared = keep;
+    if (!keep) {
+        m_prepared.reset();
+        m_preparedSql.clear();
+    }
 }
 
 void Dataset::setParameter(const QString &name, const QVariant &value)
@@ -231,13 +242,22 @@ Status Dataset::open()
     if (!missing.isEmpty())
         return Error{QStringLiteral("A lekérdezés paramétere nincs megadva: %1").arg(missing.join(QStringLiteral(", ")))};
 
-    auto query = std::make_unique<QSqlQuery>(m_database.connection());
-    // SQLite steps through a forward-only statement row by row. A forward-only PostgreSQL
-    // query would be read in single-row mode, and the next statement on the connection
-    // would throw its unread rows away; a plain one arrives whole and stays readable.
-    query->setForwardOnly(m_database.dialect().isSqlite());
-    if (!query->prepare(parsed.positionalSql()))
-        return Error{Database::errorText(query->lastError())};
+    std::unique_ptr<QSqlQuery> query;
+    const QString positionalSql = parsed.positionalSql();
+    if (m_prepared && m_preparedSql == positionalSql) {
+        query = std::move(m_prepared);
+    } else {
+        m_prepared.reset();
+        query = std::make_unique<QSqlQuery>(m_database.connection());
+        // SQLite steps through a forward-only statement row by row. A forward-only PostgreSQL
+        // query would be read in single-row mode, and the next statement on the connection
+        // would throw its unread rows away; a plain one arrives whole and stays readable.
+        query->setForwardOnly(m_database.dialect().isSqlite());
+        if (!query->prepare(positionalSql))
+            return Error{Database::errorText(query->lastError())};
+        if (m_keepPrepared)
+            m_preparedSql = positionalSql;
+    }
     const Dialect &dialect = m_database.dialect();
     for (qsizetype i = 0; i < values.size(); ++i) {
         QVariant v = values.at(i);
@@ -864,6 +884,8 @@ void Dataset::releaseQuery()
     pendingReads().remove(&m_database, this);
     if (m_query) {
         m_query->finish();
+        if (m_keepPrepared && !m_preparedSql.isEmpty())
+            m_prepared = std::move(m_query); // finished: it holds no rows and no read snapshot
         m_query.reset();
     }
     m_fullyFetched = true;

@@ -123,6 +123,11 @@ public:
     /// The owner reads the list again after every post, after its own after-post handler (a
     /// data-entry window does): the rows not read yet are not read before the write either.
     void setRereadByOwnerAfterPost(bool reread) { m_rereadByOwner = reread; }
+    /// Keeps the prepared statement when the dataset closes, so that the next open with other
+    /// parameter values only binds and runs it again (a list re-read per institution, say).
+    /// Off unless set; changing the SQL drops the statement.
+    void setKeepPrepared(bool keep);
+    bool keepsPrepared() const { return m_keepPrepared; }
 
     // --- Opening -------------------------------------------------------------------------
     /// Runs the query and reads the first rows; the first row becomes current. Every
@@ -320,6 +325,9 @@ private:
 
     DatasetState m_state = DatasetState::Inactive;
     std::unique_ptr<QSqlQuery> m_query;
+    bool m_keepPrepared = false;
+    std::unique_ptr<QSqlQuery> m_prepared; // the finished statement kept for the next open
+    QString m_preparedSql;                 // the positional SQL it was prepared with
     bool m_fullyFetched = true;
     Status m_readStatus;
     // Set while rows are being added or removed: whoever hears of the change (a model, a

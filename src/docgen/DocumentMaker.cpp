@@ -6,6 +6,7 @@
 #include "TemplateEngine.h"
 
 #include <core/DocumentOpener.h>
+#include <core/UserDialogs.h>
 #include <core/ProgressDisplay.h>
 
 #include <QDir>
@@ -56,6 +57,9 @@ Result<QString> DocumentMaker::makeDocument(Report &report)
         m_progress->hideProgress();
     m_cancelled = engine.wasCancelled();
     m_messages = provider.messages();
+    // A summary's messages (a line missing at some institutions) come together at the end.
+    if (provider.messagesAtEnd() && !m_messages.isEmpty() && !m_cancelled)
+        m_dialogs.showError(m_messages.join(QLatin1Char('\n')));
     if (!filled)
         return filled.error();
     if (!provider.readStatus()) {

@@ -27,7 +27,8 @@ class Report;
 ///    token stepping the progress and every unknown name reported through the dialogs;
 /// 4. the progress shows the saving state while the document is written;
 /// 5. always, also after an error, the progress is hidden; a written document is opened
-///    for the user.
+///    for the user. A summary over every institution shows its messages together here,
+///    in one box, instead of one box each.
 ///
 /// A failed or cancelled fill writes nothing and opens nothing (an older document of the
 /// same name stays as it was).

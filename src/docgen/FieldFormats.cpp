@@ -56,6 +56,21 @@ bool FieldFormats::hasTwoDecimalPart(const QString &name) const
     return false;
 }
 
+QString FieldFormats::unitField(const QString &name) const
+{
+    for (auto it = unitFields.constBegin(); it != unitFields.constEnd(); ++it)
+        if (it.key().compare(name, Qt::CaseInsensitive) == 0)
+            return it.value();
+    return {};
+}
+
+QString formatInUnit(const QVariant &value, const QString &unit)
+{
+    const QString amount = formats::formatFloat(value.toDouble(), wholeFormat);
+    const QString trimmed = unit.trimmed();
+    return trimmed.isEmpty() ? amount : amount + QLatin1Char(' ') + trimmed;
+}
+
 QString formatPlainFloat(double value)
 {
     if (!std::isfinite(value))

@@ -52,7 +52,18 @@ struct FieldFormats {
     QString displayFormat(const QString &name) const;
     bool hasTwoDecimals(const QString &name) const;
     bool hasTwoDecimalPart(const QString &name) const;
+    /// Amounts printed in the unit their row holds in another field ("ELLENORZENDO" →
+    /// "DSPFORMAT": a line whose unit is "fő" prints "1 234 fő"); see formatInUnit().
+    QHash<QString, QString> unitFields;
+
+    QString displayFormat(const QString &name) const;
+    bool hasTwoDecimals(const QString &name) const;
+    /// The field holding the unit of an amount field; empty when it has none.
+    QString unitField(const QString &name) const;
 };
+
+/// An amount with ",0" and a unit after it ("1 234 Ft"; without a unit "1 234"); NULL as 0.
+QString formatInUnit(const QVariant &value, const QString &unit);
 
 /// A float as a plain number (FloatStyle::Plain).
 QString formatPlainFloat(double value);

@@ -14,7 +14,7 @@ const QString nextCommand = QStringLiteral("NEXT");
 void RecordSourceProvider::reportMessage(const QString &message)
 {
     m_messages.append(message);
-    if (m_dialogs)
+    if (m_dialogs && !m_messagesAtEnd)
         m_dialogs->showError(message);
 }
 

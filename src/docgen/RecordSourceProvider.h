@@ -34,6 +34,10 @@ public:
     void setDialogs(UserDialogs *dialogs) { m_dialogs = dialogs; }
     /// Every message given during filling, in order.
     const QStringList &messages() const { return m_messages; }
+    /// Keep the messages for the end instead of showing each at once (a summary over
+    /// thousands of institutions shows them together when the document is done).
+    void setMessagesAtEnd(bool atEnd) { m_messagesAtEnd = atEnd; }
+    bool messagesAtEnd() const { return m_messagesAtEnd; }
 
     std::optional<QString> fieldValue(const QString &field) override;
     std::optional<bool> rowCommand(const QString &source, const QString &command) override;
@@ -79,6 +83,7 @@ private:
 
     UserDialogs *m_dialogs = nullptr;
     QStringList m_messages;
+    bool m_messagesAtEnd = false;
 };
 
 } // namespace zorvat::docgen

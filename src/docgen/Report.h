@@ -38,11 +38,15 @@ struct ReportScheme {
 };
 
 /// A parameter of a row source taken from the current record of another source: each
-/// time that source moves, this one starts again on the new value.
+/// time that source moves, this one is closed and starts again on the new value, by its
+/// next use or, with reopenAtOnce, at once (a source that own tokens read, which must be
+/// current before any field names it). A source with linked parameters keeps its prepared
+/// statement and is only bound again.
 struct LinkedParameter {
     QString parameter; ///< "ID"
     QString source;    ///< "MELL"
     QString field;     ///< "ID"
+    bool reopenAtOnce = false;
 };
 
 /// A column a report computes in the program from the current record of a row source (a

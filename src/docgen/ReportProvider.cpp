@@ -24,6 +24,8 @@ public:
         : m_owner(owner), m_declaration(declaration), m_dataset(owner.database())
     {
         m_dataset.setSql(declaration.sql);
+        // Re-targeted on every move of the source it follows: prepared once, bound per record.
+        m_dataset.setKeepPrepared(!declaration.linked.isEmpty());
         for (auto it = declaration.fieldTypes.constBegin(); it != declaration.fieldTypes.constEnd(); ++it)
             m_dataset.setFieldType(it.key(), it.value());
     }
@@ -58,6 +60,10 @@ public:
         }
         if (!hasRecord())
             return QString();
+        // An amount in the unit its row names (",0 Ft" for a line whose DSPFORMAT is "Ft").
+        const QString unitField = m_owner.m_report.fieldFormats().unitField(field);
+        if (!unitField.isEmpty() && m_dataset.field(unitField))
+            return formatInUnit(m_dataset.value(field), m_dataset.value(unitField).toString());
         return m_owner.format(m_dataset.value(field), description->type, field);
     }
 
@@ -69,6 +75,7 @@ private:
 
 ReportProvider::ReportProvider(Report &report, const ReportContext &context) : m_report(report), m_context(context)
 {
+    setMessagesAtEnd(report.kind() == ReportKind::CrossInstitution);
 }
 
 ReportProvider::~ReportProvider() = default;
@@ -114,14 +121,29 @@ QVariant ReportProvider::currentValue(const QString &sourceName, const QString &
 
 void ReportProvider::sourceMoved(const QString &name)
 {
-    // Sources that read a parameter from this one start again on its new record.
-    for (const auto &source : std::as_const(m_sources)) {
-        for (const LinkedParameter &link : source->declaration().linked) {
-            if (link.source.compare(name, Qt::CaseInsensitive) == 0 && source->isOpen()) {
-                source->close();
-                sourceMoved(source->declaration().name);
+    // Sources that read a parameter from this one start again on its new record; those
+    // that must be current at once are opened again now (an error is reported and the
+    // source stays closed).
+    auto *moved = static_cast<DatasetSource *>(findSource(name));
+    const bool onRecord = moved && moved->hasRecord();
+    for (const RowSource &declaration : m_report.rowSources()) {
+        for (const LinkedParameter &link : declaration.linked) {
+            if (link.source.compare(name, Qt::CaseInsensitive) != 0)
+                continue;
+            auto *source = static_cast<DatasetSource *>(findSource(declaration.name));
+            if (!source)
                 break;
+            if (source->isOpen()) {
+                source->close();
+                sourceMoved(declaration.name);
             }
+            if (link.reopenAtOnce && onRecord) {
+                const Status opened = source->open();
+                sourceMoved(declaration.name);
+                if (!opened)
+                    reportMessage(opened.message());
+            }
+            break;
         }
     }
 }
@@ -234,6 +256,9 @@ std::optional<QString> ReportProvider::commonToken(const QString &token)
         return m_context.userName;
     if (token == QLatin1String("CEG_NEV"))
         return firmName;
+    // A summary over every institution has no institution of its own.
+    if (m_report.kind() == ReportKind::CrossInstitution)
+        return std::nullopt;
     if (token == QLatin1String("INT_NEV"))
         return textColumn(QStringLiteral("NEV"));
     if (token == QLatin1String("INT_CIM"))
@@ -304,8 +329,9 @@ std::optional<QString> ReportProvider::tokenValue(const QString &token)
         return (*family)(*this, token);
     if (std::optional<QString> common = commonToken(token))
         return common;
-    if (std::optional<QString> column = institutionToken(token))
-        return column;
+    if (m_report.kind() == ReportKind::PerInstitution)
+        if (std::optional<QString> column = institutionToken(token))
+            return column;
     if (m_report.unknownTokens() == UnknownTokens::Empty)
         return QString();
     return unknownToken(token);

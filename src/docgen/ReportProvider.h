@@ -28,6 +28,9 @@ namespace zorvat::docgen {
 ///   current institution (not for cross-institution reports) and the report's parameters;
 ///   fields print by the report's FieldFormats. Stepping and unknown names follow
 ///   RecordSourceProvider.
+/// - A cross-institution report (a summary over every institution) answers only DATUM,
+///   SZEM_NEV and CEG_NEV of the common tokens and no "I." tokens; its messages are kept
+///   for the end (setMessagesAtEnd()).
 /// - Plain tokens: the report's own (by whole name, then by family prefix), then the
 ///   common tokens (commonToken()), then
 ///   "I.column" (the institution's column, printed like a field) and "I.column(" (the NEV
@@ -67,6 +70,9 @@ public:
     /// DATUM, SZEM_NEV, CEG_NEV, INT_NEV, INT_CIM, INT_VAROS, INT_IRSZ, PRGAZO, PRGSZOVEG,
     /// and with a scheme suffix SZERZSZAM, KELT, HHELYSZIN; KELT1..KELT4, HHELYSZIN1, HHELYSZIN4.
     std::optional<QString> commonToken(const QString &token);
+    /// A message of the report's own answers (a missing line a token reads), shown and kept
+    /// like the messages about unknown names.
+    void reportError(const QString &message) { reportMessage(message); }
     /// Formats a value the way the report prints fields.
     QString format(const QVariant &value, db::FieldType type, const QString &name) const;
 

@@ -11,6 +11,7 @@
 #include <schemes/p1volt/HelyszEllJk1Report.h>
 #include <schemes/p1volt/KeretkepzReport.h>
 #include <schemes/p1volt/S1Feljegy.h>
+#include <summaries/SummaryReports.h>
 
 namespace zorvat::program {
 
@@ -47,7 +48,8 @@ int p2ModeFor(const docgen::TaskRows &tasks)
 
 const QList<ReportEntry> &programReports()
 {
-    static const QList<ReportEntry> reports{
+    static const QList<ReportEntry> reports = [] {
+    QList<ReportEntry> list{
         ReportEntry{QStringLiteral("Osszegzes"), QStringLiteral("Összegzés"), docgen::SummaryReport::tags(),
                     [](int tag) { return std::make_unique<docgen::SummaryReport>(tag); }, summaryTagFor},
         ReportEntry{QStringLiteral("HEllMPapir4"), QStringLiteral("Helyszíni ellenőrzési munkapapír"), {},
@@ -73,6 +75,11 @@ const QList<ReportEntry> &programReports()
         ReportEntry{QStringLiteral("Keretkepz"), QStringLiteral("Keretképzési táblázat"), {},
                     [](int) { return std::make_unique<p1volt::KeretkepzReport>(); }, {}},
     };
+    // The summaries over every institution ("Összesítés").
+    for (const summaries::SummaryMember &member : summaries::summaryMembers())
+        list << ReportEntry{member.name, member.caption, {}, [create = member.create](int) { return create(); }, {}};
+    return list;
+    }();
     return reports;
 }
 

@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFile>
 
 using namespace zorvat;
 using namespace zorvat::app;
@@ -61,6 +62,25 @@ TEST_F(ReportCommandsTest, ProblemsAreShownAndNothingIsOpened)
     global->session().institutionId = -1;
     runReportCommand(*global, QStringLiteral("Osszegzes"), CommandContext{window.get(), 22, {}}, opener);
     EXPECT_EQ(dialogs.errors, QStringList({"Előbb válasszon intézményt!"}));
+}
+
+// "Összesítés": the built summaries of the visible sub-menus are offered, and made without a
+// current institution.
+TEST_F(ReportCommandsTest, SummariesOverEveryInstitutionNeedNoInstitution)
+{
+    for (const char *name : {"OElvegzes4", "OMegall4", "OBevall2", "OReszlMegall2"}) {
+        QAction *item = window->actionFor(commands::summaryPrefix + QString::fromLatin1(name), 0);
+        ASSERT_NE(item, nullptr) << name;
+        EXPECT_TRUE(item->isEnabled()) << name;
+    }
+    QDir().mkpath(home.filePath(QStringLiteral("Template")));
+    namespace docx = test::docx;
+    docx::write(home.filePath(QStringLiteral("Template/OElvegzes4.docx")),
+                docx::document(docx::p({"{DATUM} {INT_NEV}"}) + docx::p({"{P Ell4 NEXT}{F Ell4.NEV}"})));
+    global->session().institutionId = -1;
+    runReportCommand(*global, QStringLiteral("OElvegzes4"), CommandContext{window.get(), 0, QStringLiteral("Elvégzés")}, opener);
+    EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(", ").toStdString();
+    EXPECT_EQ(opener.opened, QStringList({QDir(home.path()).filePath(QStringLiteral("Doc/OElvegzes4.docx"))}));
 }
 
 } // namespace

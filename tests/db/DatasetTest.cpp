@@ -265,6 +265,37 @@ TEST_P(DatasetTest, RowsAreReadOnDemand)
     EXPECT_EQ(ds->currentRow(), 999);
 }
 
+// A dataset that keeps its prepared statement reads each new parameter value afresh: closed
+// halfway, read to the end, or with other SQL.
+TEST_P(DatasetTest, AKeptStatementIsBoundAgainOnEveryOpen)
+{
+    ASSERT_OK(test::insertTetelRows(db(), 1, 300));
+    ASSERT_OK(test::insertTetelRows(db(), 2, 3));
+    auto ds = tetel(1, 256);
+    ds->setKeepPrepared(true);
+    const QList<std::pair<int, int>> opens{{1, 300}, {2, 3}, {1, 300}, {3, 0}, {2, 3}};
+    for (const auto &[institution, rows] : opens) {
+        SCOPED_TRACE(institution);
+        ds->setParameter(QStringLiteral("IntID"), institution);
+        ASSERT_OK(ds->open());
+        if (rows > 0)
+            EXPECT_EQ(ds->value(QStringLiteral("INTEZM_ID")).toInt(), institution);
+        // Closed halfway (institution 1: 256 of 300 read) or after reading every row.
+        if (institution == 1) {
+            EXPECT_EQ(ds->rowCount(), 256);
+        } else {
+            ds->last();
+            EXPECT_EQ(ds->rowCount(), rows);
+        }
+        ds->close();
+    }
+    // Other SQL drops the kept statement.
+    ds->setSql(QStringLiteral("select count(*) as DB from XT_TETEL where INTEZM_ID=:IntID"));
+    ds->setParameter(QStringLiteral("IntID"), 1);
+    ASSERT_OK(ds->open());
+    EXPECT_EQ(ds->value(QStringLiteral("DB")).toInt(), 300);
+}
+
 TEST_P(DatasetTest, LocateComparesByValueAndFindsNull)
 {
     ASSERT_OK(test::insertTetelRows(db(), 1, 4));

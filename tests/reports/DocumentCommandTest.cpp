@@ -112,6 +112,9 @@ TEST_F(DocumentCommand, RefusesWithTheReasonInHungarian)
         {{"document", "Feljegyzes2NG", "--institution", "4", "--note", "x"}, 2, "Hibás feljegyzés-azonosító (--note): x"},
         {{"document", "AkkrPartner", "--institution", "4", "--note", "1"}, 2,
          "A(z) AkkrPartner dokumentum nem feljegyzés: a --note nem adható meg."},
+        {{"document", "OElvegzes4", "--institution", "4"}, 2,
+         "A(z) OElvegzes4 összesítés minden intézményről készül: a --institution nem adható meg."},
+        {{"document", "AkkrPartner", "Nincs"}, 2, "Ismeretlen dokumentum: Nincs"},
     };
     for (const Refused &c : cases) {
         SCOPED_TRACE(c.message);
@@ -136,6 +139,21 @@ TEST(FillCommand, AnUnclosedTokenIsNamedOnStandardErrorAndTheDocumentIsWritten)
     EXPECT_TRUE(run.err.contains(QStringLiteral("lezáratlan mező van: \u201E{F MR.NEV\u201D (word/document.xml)")))
         << run.err.toStdString();
     EXPECT_EQ(docx::layout(docx::readPart(out)), QStringLiteral("Minta: {F MR.NEV¶{INT_NEV}"));
+}
+
+// Summaries over every institution take no institution; several names are one run.
+TEST_F(DocumentCommand, SeveralSummariesInOneRun)
+{
+    const CliRun run = runCli(home(), {"document", "OElvegzes4", "OMegall2", "OReszlMegall1"});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QStringList paths = run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(paths.size(), 3);
+    EXPECT_EQ(paths.at(0), QDir(home()).filePath(QStringLiteral("Doc/OElvegzes4.docx")));
+    EXPECT_TRUE(zorvat::test::docx::layout(zorvat::test::docx::readPart(paths.at(1))).contains(QStringLiteral("Összesített megállapítások")));
+    // A per-institution document in the batch still needs its institution.
+    const CliRun mixed = runCli(home(), {"document", "OMegall2", "AkkrPartner"});
+    EXPECT_EQ(mixed.exitCode, 2);
+    EXPECT_TRUE(mixed.err.startsWith(QStringLiteral("Hiányzik az intézmény (--institution)."))) << mixed.err.toStdString();
 }
 
 TEST_F(DocumentCommand, AMissingTemplateIsAnError)

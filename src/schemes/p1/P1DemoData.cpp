@@ -13,6 +13,9 @@ namespace zorvat::p1 {
 
 namespace {
 
+// The program's demo data writes 20 hand-made institutions first; more are generated after them.
+constexpr int kHandMadeInstitutions = 20;
+
 // The institution-bound Program #1 tables.
 const char *const institutionTables[] = {
     "DT_AVBELT",   "DT_AVBELT2",   "DT_AVBELT3",  "DT_AVBKIALL", "DT_HASZNALT", "DT_SZLAELT", "DT_SZLAELT2",
@@ -327,7 +330,16 @@ Result<QList<P1DemoData::Asset>> P1DemoData::writeAssets(const Institution &inst
     const int activationSpan = std::max(1, int(projectStart.daysTo(lastActivation)) - 20);
     // The showcase is still being inspected: its last tenth is unchecked; so is the last
     // asset of every odd institution.
-    const int unchecked = showcase ? std::max(2, count / 10) : (inst.id % 2 == 1 ? 1 : 0);
+    // Beyond the hand-made institutions (the first 20) the inspections stand at every stage,
+    // so that the summaries over every institution have all three kinds: by ID one in three
+    // is fully inspected (nothing missing or left), one in three not begun (no asset seen).
+    const bool generated = !showcase && inst.id > kHandMadeInstitutions;
+    const bool fullyInspected = generated && inst.id % 3 == 0;
+    const bool notBegun = generated && inst.id % 3 == 1;
+    const int unchecked = showcase ? std::max(2, count / 10)
+                          : fullyInspected ? 0
+                          : notBegun        ? count
+                                            : (inst.id % 2 == 1 ? 1 : 0);
     // Trades of assets are not kept for 2005 contracts.
     const bool withTrades = !inst.is2005;
     QList<Asset> assets;
@@ -336,7 +348,7 @@ Result<QList<P1DemoData::Asset>> P1DemoData::writeAssets(const Institution &inst
         const Site &site = sites.at(i % sites.size());
         const Trade &trade = trades.at(i % trades.size());
         int reason = showcase ? showcaseShortage(i) : 0;
-        if (!showcase && i == 3)
+        if (!showcase && i == 3 && !fullyInspected && !notBegun)
             reason = inst.id % 2 == 0 ? shortage::notViewable : shortage::notReplaced;
         const bool isUnchecked = reason == 0 && i >= count - unchecked;
         const bool composite = reason == shortage::composite;

@@ -3,6 +3,8 @@
 #include "P1InspectionViews.h"
 #include "P1ReferenceData.h"
 
+#include <db/Database.h>
+
 namespace zorvat::p1 {
 
 namespace {
@@ -99,7 +101,8 @@ QList<TableDef> deviationTables()
     tables << institutionTable(QStringLiteral("DT_AVBELT2")).text(avbszam, 25).integer(QStringLiteral("DT_AVBELTOK2"));
     tables << institutionTable(QStringLiteral("DT_AVBELT3")).text(avbszam, 25).integer(QStringLiteral("DT_AVBELTOK3"));
     tables << institutionTable(QStringLiteral("DT_AVBKIALL")).text(avbszam, 25);
-    tables << institutionTable(QStringLiteral("DT_HASZNALT")).text(avbszam, 25);
+    // The summaries look an asset up here by institution and asset number.
+    tables << institutionTable(QStringLiteral("DT_HASZNALT")).text(avbszam, 25).index({intezmId, avbszam});
     tables << institutionTable(QStringLiteral("DT_SZLAELT"))
                   .text(szlaszam, 25)
                   .text(QStringLiteral("SZALLITONEV"), 250)
@@ -201,6 +204,11 @@ db::SchemaModule p1SchemaModule()
     // The views and the rounding the inspection report reads (P1InspectionViews.h).
     m.steps << db::MigrationStep{2, QStringLiteral("Program #1 jegyzőkönyv nézetei"), [](db::Database &database) {
                                      return createInspectionViews(database);
+                                 }};
+    // A database made before it has the used-asset list indexed by institution only.
+    m.steps << db::MigrationStep{3, QStringLiteral("Program #1 használt eszközök indexe"), [](db::Database &database) {
+                                     return database.executeRaw(QStringLiteral(
+                                         "CREATE INDEX IF NOT EXISTS IX_DT_HASZNALT_INTEZM_ID_AVBSZAM ON DT_HASZNALT (INTEZM_ID, AVBSZAM)"));
                                  }};
     return m;
 }

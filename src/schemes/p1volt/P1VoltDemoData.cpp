@@ -119,6 +119,15 @@ Status P1VoltDemoData::writeInstitution(int id, int variant)
                                    {QStringLiteral("C"), a.line < 20 ? 1 : 0}, {QStringLiteral("I"), id}, {QStringLiteral("L"), a.line}});
             !s)
             return s;
+    // The hand-made institutions (the first 20) have their first lines checked; beyond them the
+    // checks stand at every stage, so that the summaries over every institution have all three
+    // kinds: by ID one in three has every line to check checked, one in three none.
+    if (id > 20 && id % 3 != 2)
+        if (Status s = db.execute(QStringLiteral("update EBEV set ELLENORZOTT=case when :All=1 and EBEVSZOV_ID in "
+                                                 "(select ID from EBEVSZOV where SZAMITOTT=0) then 1 else 0 end where INTEZM_ID=:I"),
+                                  {{QStringLiteral("All"), id % 3 == 0 ? 1 : 0}, {QStringLiteral("I"), id}});
+            !s)
+            return s;
 
     // Master lists.
     QList<qint64> groups;
@@ -215,8 +224,13 @@ Status P1VoltDemoData::writeInstitution(int id, int variant)
                                                               {QStringLiteral("BEVALLBER"), declaredWages[i]}, {QStringLiteral("SZAMOLTBER"), 0}}).status();
             !s)
             return s;
-    if (Status s = recomputeCalculatedWages(db, id); !s)
-        return s;
+    // The calculations and generators below read views over every institution: done for the
+    // hand-made institutions (the first 20) only, so that a demo of thousands of institutions
+    // is not quadratic; the generated ones keep their declared amounts and hand-entered finding.
+    const bool handMade = id <= 20;
+    if (handMade)
+        if (Status s = recomputeCalculatedWages(db, id); !s)
+            return s;
     if (Status s = db.execute(QStringLiteral("update DOLGDIJAZAS set ELLENORZOTT=1, ELTEROBER=SZAMOLTBER-BEVALLBER, ELTEROJARULEK=0 "
                                              "where INTEZM_ID=:I and DOLGOZO_ID in (:A, :B)"),
                               {{QStringLiteral("I"), id}, {QStringLiteral("A"), staff[0]}, {QStringLiteral("B"), staff[1]}});
@@ -241,6 +255,8 @@ Status P1VoltDemoData::writeInstitution(int id, int variant)
     // The generators compare with the amounts to be inspected: computed first.
     if (Status s = recalcEBEV(db, id); !s)
         return s;
+    if (!handMade)
+        return Status::ok();
     if (Status s = generateHeadcountFindings(db, id, !itemised).status(); !s)
         return s;
     if (Status s = generatePayFinding(db, id).status(); !s)

@@ -1,0 +1,225 @@
+#include "OReszlMegallReport.h"
+
+#include <core/Formats.h>
+#include <db/Dataset.h>
+#include <docgen/ReportProvider.h>
+
+namespace zorvat::summaries {
+
+namespace {
+
+const QString institutions = QStringLiteral("INT");
+const QString lines = QStringLiteral("EBEV");
+
+const AssetCategory categories[] = {AssetCategory::NotFound,           AssetCategory::FoundNotInUse,
+                                    AssetCategory::TrainingRelation,   AssetCategory::NotFoundWithReason,
+                                    AssetCategory::NotAtDeclaredSite,  AssetCategory::BookedElsewhere};
+
+QString amount(double value)
+{
+    return formats::formatFloat(value, QStringLiteral(",0"));
+}
+
+} // namespace
+
+OReszlMegallReport::OReszlMegallReport(SummaryScheme scheme)
+    : CrossInstitutionReport(memberName(QStringLiteral("OReszlMegall"), scheme))
+{
+    addRowSource(institutions, institutionsSql(scheme));
+    if (scheme == SummaryScheme::Program1) {
+        for (int category = 1; category <= 6; ++category)
+            addFollowingSource(QStringLiteral("A%1").arg(category), assetsSql(category), institutions);
+        QHash<QString, db::FieldType> sumTypes;
+        for (int category = 1; category <= 6; ++category) {
+            sumTypes.insert(QStringLiteral("S%1DB").arg(category), db::FieldType::Float); // an empty category prints 0
+            sumTypes.insert(QStringLiteral("S%1FT").arg(category), db::FieldType::Float);
+        }
+        addFollowingSource(QStringLiteral("EM"), assetSumsSql(), institutions, Reopen::AtOnce, sumTypes);
+        return;
+    }
+    addFollowingSource(QStringLiteral("MR"), findingsSql(scheme), institutions);
+    addFollowingSource(lines, linesSql(scheme), institutions, Reopen::AtOnce);
+    if (scheme == SummaryScheme::Program1Volt)
+        addTokenFamily(QStringLiteral("HELL"), [this](docgen::ReportProvider &data, const QString &token) {
+            return hellToken(data, token);
+        });
+    else
+        addTokenFamily(QStringLiteral("BSOR"), [this](docgen::ReportProvider &data, const QString &token) {
+            return bsorToken(data, token);
+        });
+}
+
+// --- SQL ----------------------------------------------------------------------------------
+
+QString OReszlMegallReport::institutionsSql(SummaryScheme scheme)
+{
+    switch (scheme) {
+    case SummaryScheme::Program1: {
+        QStringList any;
+        for (AssetCategory category : {AssetCategory::NotFound, AssetCategory::FoundNotInUse,
+                                       AssetCategory::TrainingRelation, AssetCategory::NotFoundWithReason})
+            any << assetCategory(category, RelationCodes::Both);
+        // Not at the declared site, whether found or not.
+        any << QStringLiteral("not ") + atDeclaredSite();
+        return QStringLiteral("select I.ID, I.NEV, I.SZERZSZ4 from INTEZM I where I.SZERZSZ4 is not null and exists "
+                              "(select 1 from DT_AVB A where A.INTEZM_ID=I.ID and (%1)) order by I.ID")
+            .arg(any.join(QStringLiteral(" or ")));
+    }
+    case SummaryScheme::Program1Volt: {
+        const LineScheme part = LineScheme::program1Volt();
+        return QStringLiteral("select I.ID, I.NEV from INTEZM I where I.ID in (%1) and exists "
+                              "(select 1 from %2 M where M.INTEZM_ID=I.ID) order by I.NEV collate hu, I.ID")
+            .arg(part.inspectedIdsSql(), part.findingsTable);
+    }
+    case SummaryScheme::Program2: {
+        QStringList contracts;
+        QStringList findings;
+        for (const LineScheme &part : lineSchemes(scheme)) {
+            contracts << QStringLiteral("I.%1 is not null").arg(part.contract);
+            findings << QStringLiteral("exists (select 1 from %1 M where M.INTEZM_ID=I.ID)").arg(part.findingsTable);
+        }
+        return QStringLiteral("select I.ID, I.NEV, I.SZERZSZ2, I.SZERZSZ31 from INTEZM I where (%1) and (%2) "
+                              "order by I.NEV collate hu, I.ID")
+            .arg(contracts.join(QStringLiteral(" or ")), findings.join(QStringLiteral(" or ")));
+    }
+    }
+    return {};
+}
+
+QString OReszlMegallReport::findingsSql(SummaryScheme scheme)
+{
+    if (scheme == SummaryScheme::Program1Volt)
+        return QStringLiteral(
+            "select M.EBEVSZOV_ID, M.SORSZAM, M.BIZSZAM, M.BIZOSSZEG, M.KIFOGOSSZEG, S.CIMKE, S.SZOVEG, S.DSPFORMAT, K.NEV as OK "
+            "from MEGALLAP M join EBEVSZOV S on S.ID=M.EBEVSZOV_ID left join MEGALLAPMOD K on K.ID=M.MEGALLAPMOD_ID "
+            "where M.INTEZM_ID=:IntID "
+            "union all "
+            // Line 2 follows a finding on line 1: what its accepted amount differs by.
+            "select E.EBEVSZOV_ID, null, '', 0, E.HELLELFOG-E.ELLENORZENDO, S.CIMKE, S.SZOVEG, S.DSPFORMAT, "
+            "(select K.NEV from MEGALLAP M1 left join MEGALLAPMOD K on K.ID=M1.MEGALLAPMOD_ID "
+            "where M1.INTEZM_ID=E.INTEZM_ID and M1.EBEVSZOV_ID=1 order by M1.ID limit 1) "
+            "from EBEV E join EBEVSZOV S on S.ID=E.EBEVSZOV_ID "
+            "where E.INTEZM_ID=:IntID and E.EBEVSZOV_ID=2 "
+            "and exists (select 1 from MEGALLAP M2 where M2.INTEZM_ID=E.INTEZM_ID and M2.EBEVSZOV_ID=1) "
+            "order by 1, 6, 2");
+    QStringList parts;
+    for (const LineScheme &part : lineSchemes(scheme))
+        parts << QStringLiteral("select %1 as ALPRG, M.*, S.CIMKE, S.SZOVEG, S.DSPFORMAT, K.NEV as OK "
+                                "from %2 M join P2_EBEVSZOV S on S.ID=M.P2_EBEVSZOV_ID "
+                                "left join P2_KODOK K on K.ID=M.P2_MEGALLMOD_ID where M.INTEZM_ID=:IntID")
+                     .arg(part.subProgramme)
+                     .arg(part.findingsTable);
+    return parts.join(QStringLiteral(" union all ")) + QStringLiteral(" order by SORSZAM, ALPRG, ID");
+}
+
+QString OReszlMegallReport::linesSql(SummaryScheme scheme)
+{
+    if (scheme == SummaryScheme::Program1Volt)
+        return QStringLiteral("select E.*, S.CIMKE from EBEV E join EBEVSZOV S on S.ID=E.EBEVSZOV_ID "
+                              "where E.INTEZM_ID=:IntID order by E.EBEVSZOV_ID");
+    QStringList parts;
+    for (const LineScheme &part : lineSchemes(scheme))
+        parts << QStringLiteral("select P2_EBEVSZOV_ID, ELFOG, HELLELFOG from %1 where INTEZM_ID=:IntID").arg(part.lineTable);
+    return QStringLiteral("select L.P2_EBEVSZOV_ID, sum(L.ELFOG) as ELFOG, sum(L.HELLELFOG) as HELLELFOG from (%1) L "
+                          "group by L.P2_EBEVSZOV_ID order by 1")
+        .arg(parts.join(QStringLiteral(" union all ")));
+}
+
+QString OReszlMegallReport::assetsSql(int category)
+{
+    const AssetCategory which = categories[qBound(1, category, 6) - 1];
+    const QString reason = which == AssetCategory::NotFoundWithReason
+                               ? QStringLiteral(", (select H.NEV from ESZKHIANY H where H.ID=A.ESZKHIANY_ID) as HIANYOK")
+                               : QString();
+    return QStringLiteral("select A.*, A.TELJFIGYERTEK as ERTEK, "
+                          "case when A.MENNYISEG=1 then '' else '(' || cast(A.MENNYISEG as varchar(20)) || ' db)' end as MSTR%1 "
+                          "from DT_AVB A where A.INTEZM_ID=:IntID and %2 order by A.AVBSZAM, A.ID")
+        .arg(reason, assetCategory(which));
+}
+
+QString OReszlMegallReport::assetSumsSql()
+{
+    QStringList sums;
+    for (int category = 1; category <= 6; ++category) {
+        const QString condition = assetCategory(categories[category - 1], RelationCodes::Both);
+        sums << QStringLiteral("sum(case when %1 then A.MENNYISEG end) as S%2DB, "
+                               "sum(case when %1 then A.TELJFIGYERTEK end) as S%2FT")
+                    .arg(condition)
+                    .arg(category);
+    }
+    return QStringLiteral("select %1 from DT_AVB A where A.INTEZM_ID=:IntID").arg(sums.join(QStringLiteral(", ")));
+}
+
+// --- Own tokens ---------------------------------------------------------------------------
+
+QString OReszlMegallReport::hellLabel(const QString &code)
+{
+    static const QStringList whole{QStringLiteral("9"), QStringLiteral("10"), QStringLiteral("24"), QStringLiteral("25")};
+    if (whole.contains(code))
+        return code + QLatin1Char('.');
+    return code.left(2) + QLatin1Char('.') + code.mid(2, 1).toLower() + QLatin1Char('.');
+}
+
+std::optional<double> OReszlMegallReport::lineValue(docgen::ReportProvider &data, const QString &keyField,
+                                                    const QVariant &key, const QString &field, const QString &lineName)
+{
+    db::Dataset *rows = data.source(lines);
+    if (rows && rows->locate(keyField, key, Qt::CaseInsensitive))
+        return rows->value(field).toDouble();
+    if (rows)
+        data.reportError(QStringLiteral("Nem létező EBEV sor: %1 (%2, azonosító: %3)")
+                             .arg(lineName, data.value(institutions, QStringLiteral("NEV")).toString(),
+                                  data.value(institutions, QStringLiteral("ID")).toString()));
+    return std::nullopt;
+}
+
+QString OReszlMegallReport::hellToken(docgen::ReportProvider &data, const QString &token)
+{
+    const QString code = token.mid(4, 3);
+    const QString label = QStringLiteral("CIMKE");
+    // HELLELFOG − ELLENORZENDO of the line with that label.
+    auto difference = [&](const QString &lineLabel) -> std::optional<double> {
+        const auto accepted = lineValue(data, label, lineLabel, QStringLiteral("HELLELFOG"), lineLabel);
+        const auto toCheck = accepted ? lineValue(data, label, lineLabel, QStringLiteral("ELLENORZENDO"), lineLabel) : std::nullopt;
+        if (!accepted || !toCheck)
+            return std::nullopt;
+        return *accepted - *toCheck;
+    };
+    if (code == QLatin1String("_O")) {
+        double total = 0;
+        for (const auto &[lineLabel, sign] : {std::pair{QStringLiteral("11.a."), 1.0}, std::pair{QStringLiteral("11.b."), -1.0},
+                                              std::pair{QStringLiteral("24."), 1.0}, std::pair{QStringLiteral("25."), 1.0}}) {
+            const auto value = difference(lineLabel);
+            if (!value)
+                return {};
+            total += sign * *value;
+        }
+        return amount(total);
+    }
+    const auto value = difference(hellLabel(code));
+    return value ? amount(*value) : QString();
+}
+
+QString OReszlMegallReport::bsorToken(docgen::ReportProvider &data, const QString &token)
+{
+    const QString number = token.mid(4, 2);
+    const QString selector = token.mid(7, 1);
+    bool ok = false;
+    const int line = number.toInt(&ok);
+    const QString lineField = QStringLiteral("P2_EBEVSZOV_ID");
+    auto field = [&](const QString &name) { return lineValue(data, lineField, ok ? QVariant(line) : QVariant(number), name, number); };
+    std::optional<double> value;
+    if (selector == QLatin1String("1")) {
+        value = field(QStringLiteral("ELFOG"));
+    } else if (selector == QLatin1String("2")) {
+        value = field(QStringLiteral("HELLELFOG"));
+    } else {
+        const auto accepted = field(QStringLiteral("HELLELFOG"));
+        const auto declared = accepted ? field(QStringLiteral("ELFOG")) : std::nullopt;
+        if (accepted && declared)
+            value = *accepted - *declared;
+    }
+    return value ? amount(*value) : QString();
+}
+
+} // namespace zorvat::summaries

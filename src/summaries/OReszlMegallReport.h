@@ -1,0 +1,57 @@
+#pragma once
+
+#include <summaries/SummaryScheme.h>
+
+#include <docgen/CrossInstitutionReport.h>
+
+#include <optional>
+
+namespace zorvat::summaries {
+
+/// "Részletezett megállapítások" (TwrdOReszlMegall4, …1, …2): the findings per
+/// institution, one section per institution of the driving list INT. When INT moves, the
+/// per-institution sources follow it (re-targeting); EM and EBEV are read again at once.
+///
+/// - Program #1 (OReszlMegall4): INT lists ID, NEV, SZERZSZ4 of every institution with a
+///   contract that has an asset not found, found and not in use, with training relation
+///   1403 or 1404, not found with a reason, or not at its declared site (whether found or
+///   not), by ID. A1 … A6 list its assets of the six categories (every DT_AVB column with
+///   ERTEK and MSTR, "(n db)" when the quantity is not 1; A4 adds HIANYOK, the shortage
+///   reason), by asset number; EM gives S1DB, S1FT … S6DB, S6FT, the quantity and value
+///   sums of the six categories (S3 counts 1403 and 1404), NULL for an empty category.
+/// - Program #1Volt (OReszlMegall1): INT lists the inspected institutions with a finding,
+///   by name; MR their findings with the line's CIMKE, SZOVEG, DSPFORMAT and the reason
+///   OK, and, when there is a finding on line 1, a row for line 2 with HELLELFOG −
+///   ELLENORZENDO of line 2 as KIFOGOSSZEG (OK of the line 1 finding with the lowest ID);
+///   EBEV its lines. Own tokens "HELL…" (helloToken()).
+/// - Program #2 (OReszlMegall2): INT lists every institution with a Program #2 or (2.3)
+///   contract and a finding in either (no inspected test), by name; MR the findings of
+///   both with the reason OK and ALPRG; EBEV per line ELFOG and HELLELFOG added over both.
+///   Own tokens "BSOR…" (bsorToken()).
+///
+/// A token that names a line the institution does not have reports "Nem létező EBEV sor: "
+/// with the line and the institution, and is left empty; the fill goes on.
+class OReszlMegallReport : public docgen::CrossInstitutionReport {
+public:
+    explicit OReszlMegallReport(SummaryScheme scheme);
+
+    /// The line label of a HELL token's code ("11a" → "11.a.", "9" → "9."); "_O" names the
+    /// combination.
+    static QString hellLabel(const QString &code);
+
+    static QString institutionsSql(SummaryScheme scheme);
+    static QString findingsSql(SummaryScheme scheme);
+    static QString linesSql(SummaryScheme scheme);
+    /// The asset list of a category (1 … 6) for OReszlMegall4.
+    static QString assetsSql(int category);
+    static QString assetSumsSql();
+
+private:
+    QString hellToken(docgen::ReportProvider &data, const QString &token);
+    QString bsorToken(docgen::ReportProvider &data, const QString &token);
+    /// A field of the current institution's line; nullopt (and the message) when the line is missing.
+    std::optional<double> lineValue(docgen::ReportProvider &data, const QString &keyField, const QVariant &key,
+                                    const QString &field, const QString &lineName);
+};
+
+} // namespace zorvat::summaries
