@@ -49,15 +49,13 @@ struct FieldFormats {
     /// NULL amounts print as an empty text instead of 0.
     bool nullAmountsEmpty = false;
 
-    QString displayFormat(const QString &name) const;
-    bool hasTwoDecimals(const QString &name) const;
-    bool hasTwoDecimalPart(const QString &name) const;
     /// Amounts printed in the unit their row holds in another field ("ELLENORZENDO" →
     /// "DSPFORMAT": a line whose unit is "fő" prints "1 234 fő"); see formatInUnit().
     QHash<QString, QString> unitFields;
 
     QString displayFormat(const QString &name) const;
     bool hasTwoDecimals(const QString &name) const;
+    bool hasTwoDecimalPart(const QString &name) const;
     /// The field holding the unit of an amount field; empty when it has none.
     QString unitField(const QString &name) const;
 };
