@@ -66,6 +66,7 @@ protected:
             ASSERT_OK(db().insert(QStringLiteral("P2_EBEVSZOV"), {{QStringLiteral("ID"), line}, {QStringLiteral("SZAMITOTT"), 0}}));
         for (int line : {86, 87, 88})
             ASSERT_OK(db().insert(QStringLiteral("P2_EBEVSZOV"), {{QStringLiteral("ID"), line}, {QStringLiteral("SZAMITOTT"), 1}}));
+        ASSERT_OK(db().execute(QStringLiteral("delete from FT_EBEVSZOV")));
         for (int line = 1; line <= 10; ++line)
             ASSERT_OK(db().insert(QStringLiteral("FT_EBEVSZOV"), {{QStringLiteral("ID"), line}, {QStringLiteral("NEMLEHETELL"), line > 8 ? 1 : 0}}));
     }
