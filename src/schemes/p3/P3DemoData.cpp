@@ -93,14 +93,14 @@ Status P3DemoData::writeSettlement(int institutionId)
         if (!l.computed && !l.caption) {
             const QString unit = QString::fromUtf8(l.unit);
             double accepted = 0;
-            if (unit == QLatin1String("fő"))
+            if (unit == QStringLiteral("fő"))
                 accepted = 20 + (institutionId + l.id) % 15;
-            else if (unit == QLatin1String("%"))
+            else if (unit == QStringLiteral("%"))
                 accepted = 70 + (institutionId + l.id) % 25;
             else
                 accepted = 100000.0 * (1 + (institutionId * 7 + l.id) % 12);
             row.insert(QStringLiteral("ELFOG"), accepted);
-            row.insert(QStringLiteral("ONELL"), l.id % 5 == 0 && unit == QLatin1String("Ft") ? -10000.0 : 0.0);
+            row.insert(QStringLiteral("ONELL"), l.id % 5 == 0 && unit == QStringLiteral("Ft") ? -10000.0 : 0.0);
             row.insert(QStringLiteral("HELL"), 0.0);
         }
         if (Status s = m_database.insert(QStringLiteral("FT_EBEV"), row).status(); !s)
@@ -135,7 +135,7 @@ Status P3DemoData::writeProfessionsAndHeadcounts(int institutionId)
                                            {{QStringLiteral("INTEZM_ID"), institutionId},
                                             {QStringLiteral("OKJ_ID"), QString::fromLatin1(okj)},
                                             {QStringLiteral("FT_EVFOLY_ID"), 500 + digit},
-                                            {QStringLiteral("NEV"), QStringLiteral("%1/%2").arg(digit).arg(QChar(u'A' + n - 1))}});
+                                            {QStringLiteral("NEV"), QStringLiteral("%1/%2").arg((digit + 1) / 2).arg(QChar(u'A' + n - 1))}});
             if (!group)
                 return group.status();
             const int period = digit % 2 == 1 ? 1 : 2;
