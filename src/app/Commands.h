@@ -56,6 +56,12 @@ inline const QString p1voltTeachingGroups = QStringLiteral("p1volt.tanulocsoport
 inline const QString p1voltInstructors = QStringLiteral("p1volt.oktatok");
 inline const QString p1voltPartners = QStringLiteral("p1volt.partnerek");
 inline const QString p1voltShortageTrades = QStringLiteral("p1volt.hianyszakmak");
+// Program #3
+inline const QString p3Settlement = QStringLiteral("p3.elszamolas");
+inline const QString p3Professions = QStringLiteral("p3.szakmak");
+inline const QString p3Groups = QStringLiteral("p3.csoportok");
+inline const QString p3Suppliers = QStringLiteral("p3.szallitok");
+inline const QString p3Headcounts = QStringLiteral("p3.letszam"); // Tag 1 or 2: the reference date
 } // namespace commands
 
 /// What a command receives.

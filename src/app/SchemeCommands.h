@@ -20,6 +20,10 @@ struct CommandEnvironment {
 /// its amounts).
 Status rereadInstitutionRows(CommandEnvironment &environment);
 
+/// Whether a scheme's window can open: an institution is chosen and the scheme's module
+/// exists; otherwise "Előbb válasszon intézményt!" is shown.
+bool institutionChosen(CommandEnvironment &environment, const db::SchemeDataModule *module);
+
 /// Each scheme registers the commands of the windows it has; the main window calls these
 /// once. Items whose command nobody registers stay disabled.
 void registerP1StatementCommands(CommandRegistry &registry, CommandEnvironment &environment);
@@ -31,5 +35,6 @@ void registerP2NoteCommands(CommandRegistry &registry, CommandEnvironment &envir
 void registerP2StatementCommands(CommandRegistry &registry, CommandEnvironment &environment);
 void registerServiceCommands(CommandRegistry &registry, CommandEnvironment &environment);
 void registerP1VoltCommands(CommandRegistry &registry, CommandEnvironment &environment);
+void registerP3Commands(CommandRegistry &registry, CommandEnvironment &environment);
 
 } // namespace zorvat::app
