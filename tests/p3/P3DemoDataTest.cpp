@@ -24,6 +24,9 @@ protected:
 
 TEST_P(P3DemoDataTest, CoversWhatTheWindowsShow)
 {
+    // The demo set is written over emptied tables, catalogues included.
+    for (const char *table : {"FT_EBEVSZOV", "FT_KODOK", "TEAOR"})
+        ASSERT_OK(db().execute(QStringLiteral("delete from %1").arg(QString::fromLatin1(table))));
     p3::P3DemoData demo(db());
     ASSERT_OK(demo.write());
     ASSERT_OK(demo.write()); // written again over itself

@@ -217,6 +217,9 @@ Status P3DemoData::write()
     db::TransactionGuard guard(m_database);
     if (!guard)
         return guard.status();
+    // The catalogues as delivered: the demo set is written over emptied tables.
+    if (Status s = writeReferenceRows(m_database); !s)
+        return s;
     for (const char *table : demoTables)
         if (Status s = m_database.execute(QStringLiteral("delete from %1").arg(QString::fromLatin1(table))); !s)
             return s;

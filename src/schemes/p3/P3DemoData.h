@@ -25,7 +25,9 @@ namespace zorvat::p3 {
 ///   invoices, "C21." does not;
 /// - the settlement recomputed as recalcFT_EBEV does, HELL from the findings;
 /// - the scheme's INTEZM columns (contract number, inspection date and place, remarks,
-///   reply, correction).
+///   reply, correction);
+/// - the catalogues as delivered (FT_EBEVSZOV, FT_KODOK, TEAOR), which the demo set's
+///   emptied tables lack.
 /// It reads the tasks from the database; the same rows give the same result.
 class P3DemoData {
 public:
