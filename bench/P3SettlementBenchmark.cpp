@@ -17,6 +17,7 @@
 #include <schemes/p3/P3DemoData.h>
 #include <schemes/p3/S3EBev.h>
 #include <schemes/p3/S3Szla.h>
+#include <forms/WindowOpener.h>
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

@@ -65,7 +65,10 @@ db::SchemaModule p3SchemaModule()
                     .boolean(QStringLiteral("FELJEGYZES"))
                     .boolean(QStringLiteral("GEPI"))
                     .smallInt(QStringLiteral("SORSZAM"))
-                    .index({intezmId, QStringLiteral("FT_EBEVSZOV_ID")});
+                    .index({intezmId, QStringLiteral("FT_EBEVSZOV_ID")})
+                    // NextID's and SORSZAM's maximum per institution, one seek each.
+                    .index({intezmId, QStringLiteral("ID")})
+                    .index({intezmId, QStringLiteral("SORSZAM")});
 
     // Invoices of the lines B15., C21. and D25. (groups 1, 2, 4) and their suppliers.
     m.tables << institutionTable(QStringLiteral("FT_SZLA"))
