@@ -65,6 +65,12 @@ inline const QString p1voltRedirections = QStringLiteral("p1volt.atiranyitottak"
 inline const QString p1voltInspectionReport = QStringLiteral("p1volt.jegyzokonyv");
 inline const QString p1voltNotes = QStringLiteral("p1volt.feljegyzesek");
 inline const QString p1voltFrames = QStringLiteral("p1volt.keretkepzes");
+// Program #3
+inline const QString p3Settlement = QStringLiteral("p3.elszamolas");
+inline const QString p3Professions = QStringLiteral("p3.szakmak");
+inline const QString p3Groups = QStringLiteral("p3.csoportok");
+inline const QString p3Suppliers = QStringLiteral("p3.szallitok");
+inline const QString p3Headcounts = QStringLiteral("p3.letszam"); // Tag 1 or 2: the reference date
 } // namespace commands
 
 /// What a command receives.

@@ -228,6 +228,7 @@ void MainWindow::registerSharedCommands()
     registerP1VoltCommands(m_commands, m_environment);
     registerP1VoltStatementCommands(m_commands, m_environment);
     registerP1VoltDocumentCommands(m_commands, m_environment);
+    registerP3Commands(m_commands, m_environment);
     registerP2StatementCommands(m_commands, m_environment);
     registerServiceCommands(m_commands, m_environment);
     registerReportCommands(m_commands, m_environment);

@@ -17,12 +17,7 @@ namespace {
 
 bool institutionChosen(CommandEnvironment &environment)
 {
-    db::GlobalData &global = environment.global;
-    if (!environment.modules.program1Volt || global.session().institutionId < 0 || !global.tblIntezm().isOpen()) {
-        global.dialogs().showError(QStringLiteral("Előbb válasszon intézményt!"));
-        return false;
-    }
-    return true;
+    return app::institutionChosen(environment, environment.modules.program1Volt.get());
 }
 
 void showDeclared(CommandEnvironment &environment, forms::DataEntryDeclaration declaration, QWidget *owner)

@@ -68,6 +68,16 @@ void runReportCommand(db::GlobalData &global, const QString &reportName, const C
         dialogs.showError(made.message());
 }
 
+bool institutionChosen(CommandEnvironment &environment, const db::SchemeDataModule *module)
+{
+    db::GlobalData &global = environment.global;
+    if (!module || global.session().institutionId < 0 || !global.tblIntezm().isOpen()) {
+        global.dialogs().showError(QStringLiteral("Előbb válasszon intézményt!"));
+        return false;
+    }
+    return true;
+}
+
 Status rereadInstitutionRows(CommandEnvironment &environment)
 {
     Status result;

@@ -20,6 +20,10 @@ struct CommandEnvironment {
 /// its amounts).
 Status rereadInstitutionRows(CommandEnvironment &environment);
 
+/// Whether a scheme's window can open: an institution is chosen and the scheme's module
+/// exists; otherwise "Előbb válasszon intézményt!" is shown.
+bool institutionChosen(CommandEnvironment &environment, const db::SchemeDataModule *module);
+
 /// Each scheme registers the commands of the windows it has; the main window calls these
 /// once. Items whose command nobody registers stay disabled.
 void registerP1StatementCommands(CommandRegistry &registry, CommandEnvironment &environment);
@@ -35,5 +39,6 @@ void registerP1VoltCommands(CommandRegistry &registry, CommandEnvironment &envir
 void registerP1VoltStatementCommands(CommandRegistry &registry, CommandEnvironment &environment);
 /// Program #1Volt documents: the inspection report, the notes window, the instructor frames table.
 void registerP1VoltDocumentCommands(CommandRegistry &registry, CommandEnvironment &environment);
+void registerP3Commands(CommandRegistry &registry, CommandEnvironment &environment);
 
 } // namespace zorvat::app

@@ -4,6 +4,7 @@
 #include <schemes/p1/P1DataModule.h>
 #include <schemes/p1volt/P1VoltDataModule.h>
 #include <schemes/p2/P2DataModule.h>
+#include <schemes/p3/P3DataModule.h>
 
 #include <array>
 #include <memory>
@@ -15,7 +16,7 @@ namespace zorvat::app {
 struct SchemeModules {
     std::unique_ptr<p1volt::P1VoltDataModule> program1Volt; // TdmMain1S
     std::unique_ptr<p2::P2DataModule> program2;         // TdmMain2S
-    std::unique_ptr<db::SchemeDataModule> program3;     // TdmMain3S
+    std::unique_ptr<p3::P3DataModule> program3;         // TdmMain3S
     std::unique_ptr<p1::P1DataModule> program1;         // TdmMain4S
 
     /// The modules the program runs with, over one database.
@@ -24,7 +25,7 @@ struct SchemeModules {
         SchemeModules modules;
         modules.program1Volt = std::make_unique<p1volt::P1VoltDataModule>(database, dialogs);
         modules.program2 = std::make_unique<p2::P2DataModule>(database, dialogs);
-        modules.program3 = std::make_unique<db::SchemeDataModule>(database, dialogs);
+        modules.program3 = std::make_unique<p3::P3DataModule>(database, dialogs);
         modules.program1 = std::make_unique<p1::P1DataModule>(database, dialogs);
         return modules;
     }

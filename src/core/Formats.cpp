@@ -165,6 +165,7 @@ QString pattern(DisplayFormat format)
     case DisplayFormat::Pieces: return QStringLiteral(",0 db;-,0 db");
     case DisplayFormat::ThousandForint: return QStringLiteral(",0 eFt;-,0 eFt");
     case DisplayFormat::Percent: return QStringLiteral(",0.00 %;-,0.00 %");
+    case DisplayFormat::Years: return QStringLiteral(",0.0 év;-,0.0 év");
     }
     return QStringLiteral(",0");
 }
@@ -292,6 +293,12 @@ std::optional<QDate> parseDate(const QString &text)
     if (!d.isValid())
         return std::nullopt;
     return d;
+}
+
+double roundHalfEven(long double x)
+{
+    // nearbyint rounds in the current mode, which is to nearest with ties to even.
+    return double(std::nearbyintl(x));
 }
 
 } // namespace zorvat::formats

@@ -26,6 +26,7 @@ enum class DisplayFormat {
     Pieces,         ///< ",0 db"
     ThousandForint, ///< ",0 eFt"
     Percent,        ///< ",0.00 %"
+    Years,          ///< ",0.0 év"
 };
 
 /// The pattern text of a display format (",0 Ft;-,0 Ft" and the like).
@@ -38,6 +39,10 @@ int decimals(DisplayFormat format);
 /// "," anywhere before the decimal point for thousands grouping, "." for decimals,
 /// literal text around the digits (quoted or plain). Rounds half away from zero.
 QString formatFloat(double value, const QString &pattern);
+
+/// Rounds to the nearest whole number, exact halves to the even neighbour (24.5 → 24,
+/// 25.5 → 26), as the classic Round does.
+double roundHalfEven(long double x);
 
 /// formatFloat with the pattern of a display format.
 QString display(double value, DisplayFormat format);

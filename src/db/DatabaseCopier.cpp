@@ -50,7 +50,7 @@ Status DatabaseCopier::copyTable(const TableDef &table)
     QList<const ColumnDef *> columns;
     QStringList names;
     auto addColumn = [&](const ColumnDef &c) {
-        if (sourceRecord.indexOf(c.name) >= 0 && !names.contains(c.name, Qt::CaseInsensitive)) {
+        if (!c.isGenerated() && sourceRecord.indexOf(c.name) >= 0 && !names.contains(c.name, Qt::CaseInsensitive)) {
             columns << &c;
             names << c.name;
         }

@@ -426,7 +426,8 @@ void Dataset::buildFields(const QSqlRecord &record)
         if (catalog && !m_updateTable.isEmpty()
             && (origin.isEmpty() || origin.compare(m_updateTable, Qt::CaseInsensitive) == 0)) {
             column = catalog->column(m_updateTable, f.name);
-            f.isColumn = column != nullptr;
+            // A column the database computes is read, never written.
+            f.isColumn = column != nullptr && !column->isGenerated();
         }
         if (!column && catalog && !origin.isEmpty())
             column = catalog->column(origin, f.name);
@@ -1001,6 +1002,10 @@ Status Dataset::post()
     QVariant key;
     if (Status s = write(&key); !s)
         return s;
+    if (m_storingNewRow) {
+        const int keyIndex = fieldIndex(m_keyField);
+        m_editBuffer[keyIndex] = normalized(key, m_fields.at(keyIndex));
+    }
 
     if (m_refreshAfterPost) {
         const int keyIndex = fieldIndex(m_keyField);
@@ -1046,13 +1051,17 @@ Status Dataset::post()
 Status Dataset::write(QVariant *assignedKey)
 {
     m_conflicted = false;
-    Status s = m_state == DatasetState::Edit ? writeUpdate() : writeInsert(assignedKey);
+    const int keyIndex = fieldIndex(m_keyField);
+    // An edited row without a key has no stored row yet: it is inserted.
+    m_storingNewRow = m_state == DatasetState::Edit && keyIndex >= 0 && keyIndex < m_dataFieldCount && m_editBuffer[keyIndex].isNull();
+    const bool update = m_state == DatasetState::Edit && !m_storingNewRow;
+    Status s = update ? writeUpdate() : writeInsert(assignedKey);
     // An SQLite statement this dataset still reads from holds an old read snapshot, which
     // makes the write fail once another client has written; read it out and try again.
     // A row found changed by another client is not tried again: the user sees it first.
     if (!s && !m_conflicted && hasPendingRead()) {
         fetchAll();
-        s = m_state == DatasetState::Edit ? writeUpdate() : writeInsert(assignedKey);
+        s = update ? writeUpdate() : writeInsert(assignedKey);
     }
     return s;
 }
@@ -1156,8 +1165,9 @@ Status Dataset::writeInsert(QVariant *assignedKey)
     QVariantMap values;
     for (int i = 0; i < m_dataFieldCount; ++i) {
         const DatasetField &f = m_fields.at(i);
-        // Columns nobody set are left to the table's defaults.
-        if (!f.isColumn || !m_modified[i])
+        // Columns nobody set are left to the table's defaults (a row stored from an edit
+        // takes every value it shows).
+        if (!f.isColumn || (m_storingNewRow ? m_editBuffer[i].isNull() : !m_modified[i]))
             continue;
         if (i == keyIndex && m_editBuffer[i].isNull())
             continue; // the database assigns it

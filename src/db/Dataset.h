@@ -244,6 +244,10 @@ public:
     /// (refreshed when setRefreshAfterPost() is on); then runs the after-post handler and
     /// returns its result. An error after the write (the refresh's, the handler's) comes
     /// back too, the row being saved and the dataset in Browse.
+    ///
+    /// An edited row whose key is empty has no stored row yet (a row of an outer join: a
+    /// catalogue line the institution has no values for): its save inserts it, with every
+    /// non-empty column of the record, and the row gets the key the database assigned.
     Status post();
     /// Discards the edit buffer and returns to Browse.
     void cancel();
@@ -322,6 +326,7 @@ private:
     bool m_refreshAfterPost = false;
     bool m_rereadByOwner = false;
     bool m_conflicted = false; // the last write found the row changed by another client
+    bool m_storingNewRow = false; // the last write inserted an edited row that had no stored row
 
     DatasetState m_state = DatasetState::Inactive;
     std::unique_ptr<QSqlQuery> m_query;

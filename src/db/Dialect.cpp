@@ -33,6 +33,10 @@ QString Dialect::columnDefinition(const ColumnDef &c) const
     case ColumnType::Blob: type = isSqlite() ? QStringLiteral("BLOB") : QStringLiteral("BYTEA"); break;
     }
     QString sql = c.name + QLatin1Char(' ') + type;
+    // PostgreSQL stores a generated column; SQLite computes it when read (a virtual column
+    // can also be added to an existing table there).
+    if (c.isGenerated())
+        return sql + QStringLiteral(" GENERATED ALWAYS AS (%1) %2").arg(c.generatedAs, isSqlite() ? QStringLiteral("VIRTUAL") : QStringLiteral("STORED"));
     if (c.notNull && !c.isKey())
         sql += QStringLiteral(" NOT NULL");
     if (!c.defaultValue.isEmpty())

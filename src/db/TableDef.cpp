@@ -64,6 +64,13 @@ TableBuilder &TableBuilder::real(const QString &name, int since) { return add(na
 TableBuilder &TableBuilder::dateTime(const QString &name, int since) { return add(name, ColumnType::DateTime, 0, since); }
 TableBuilder &TableBuilder::blob(const QString &name, int since) { return add(name, ColumnType::Blob, 0, since); }
 
+TableBuilder &TableBuilder::generated(const QString &name, ColumnType type, const QString &expression, int since)
+{
+    add(name, type, 0, since);
+    m_def.columns.last().generatedAs = expression;
+    return *this;
+}
+
 TableBuilder &TableBuilder::column(ColumnDef def)
 {
     if (def.since <= 0)

@@ -31,10 +31,15 @@ struct ColumnDef {
     bool notNull = false;
     /// A literal SQL default ("0", "''"); empty for none.
     QString defaultValue;
+    /// The expression of a column the database computes from the row's other columns
+    /// (written once for both engines); empty for a stored column. Never written by the
+    /// program: datasets and copies leave it out.
+    QString generatedAs;
 
     bool isBool() const { return type == ColumnType::Bool; }
     bool isDate() const { return type == ColumnType::DateTime; }
     bool isKey() const { return type == ColumnType::Identity || type == ColumnType::Key; }
+    bool isGenerated() const { return !generatedAs.isEmpty(); }
 };
 
 struct IndexDef {
@@ -81,6 +86,8 @@ public:
     TableBuilder &real(const QString &name, int since = 0);
     TableBuilder &dateTime(const QString &name, int since = 0);
     TableBuilder &blob(const QString &name, int since = 0);
+    /// A column the database computes: `expression` over the row's other columns.
+    TableBuilder &generated(const QString &name, ColumnType type, const QString &expression, int since = 0);
     TableBuilder &column(ColumnDef def);
     TableBuilder &primaryKey(const QStringList &columns);
     TableBuilder &index(const QStringList &columns, bool unique = false);

@@ -60,6 +60,7 @@ TEST(DisplayFormatTest, EveryFormatHasItsUnit)
     EXPECT_EQ(display(3, DisplayFormat::ThousandForint), QStringLiteral("3 eFt"));
     EXPECT_EQ(display(1234.567, DisplayFormat::TwoDecimals), QStringLiteral("1 234.57"));
     EXPECT_EQ(display(1234.567, DisplayFormat::Whole), QStringLiteral("1 235"));
+    EXPECT_EQ(display(1.5, DisplayFormat::Years), QStringLiteral("1.5 év"));
 }
 
 TEST(DateFormatTest, DatesAreWrittenYearFirstWithDots)
@@ -96,6 +97,13 @@ TEST(ParseDateTest, AcceptsTheProgramsFormatAndRejectsNonsense)
     EXPECT_EQ(parseDate(QStringLiteral("2011-03-05")), QDate(2011, 3, 5));
     EXPECT_EQ(parseDate(QStringLiteral("2011.02.30")), std::nullopt);
     EXPECT_EQ(parseDate(QStringLiteral("05.03.2011")), std::nullopt);
+}
+
+TEST(RoundHalfEvenTest, ExactHalvesGoToTheEvenNeighbour)
+{
+    const std::pair<long double, double> cases[] = {{24.4L, 24}, {24.5L, 24}, {25.5L, 26}, {-1.5L, -2}, {-2.5L, -2}, {0.49L, 0}, {1.51L, 2}};
+    for (const auto &[value, rounded] : cases)
+        EXPECT_EQ(roundHalfEven(value), rounded) << double(value);
 }
 
 } // namespace

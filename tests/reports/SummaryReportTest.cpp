@@ -15,6 +15,9 @@
 #include <docgen/TemplateEngine.h>
 #include <program/DemoData.h>
 #include <program/ProgramCatalog.h>
+#include <schemes/p3/P3DatabaseObjects.h>
+#include <schemes/p3/P3ReferenceData.h>
+#include <db/SettlementLines.h>
 
 #include <QFile>
 #include <QSet>
@@ -66,6 +69,7 @@ protected:
             ASSERT_OK(db().insert(QStringLiteral("P2_EBEVSZOV"), {{QStringLiteral("ID"), line}, {QStringLiteral("SZAMITOTT"), 0}}));
         for (int line : {86, 87, 88})
             ASSERT_OK(db().insert(QStringLiteral("P2_EBEVSZOV"), {{QStringLiteral("ID"), line}, {QStringLiteral("SZAMITOTT"), 1}}));
+        ASSERT_OK(db().execute(QStringLiteral("delete from FT_EBEVSZOV")));
         for (int line = 1; line <= 10; ++line)
             ASSERT_OK(db().insert(QStringLiteral("FT_EBEVSZOV"), {{QStringLiteral("ID"), line}, {QStringLiteral("NEMLEHETELL"), line > 8 ? 1 : 0}}));
     }
@@ -159,6 +163,21 @@ const CompletionCase completionCases[] = {
     {"Program #3, every inspectable line; the others unmarked", 3, 8, 8, false, "teljeskörűen elvégzett"},
     {"Program #1 covers every asset", 1, 0, 0, false, "teljeskörűen elvégzett"},
 };
+
+// The Program #3 summary over the delivered catalogue: captions, totals and lines that cannot
+// be inspected do not count, so "Mind ellenőrzött" completes the inspection.
+TEST_P(SummaryReportTest, Program3CompletionFromTheDeliveredCatalogue)
+{
+    ASSERT_OK(p3::writeReferenceRows(db()));
+    addInstitution(300, {{3, 1}});
+    for (const p3::CatalogueLine &l : p3::catalogueLines())
+        insertLine(QStringLiteral("FT_EBEV"), 300, l.id, false);
+    EXPECT_EQ(answers(3, 300, {QStringLiteral("ELVEGZES")}), QStringList({QStringLiteral("nem elvégzett")}));
+    ASSERT_OK(db::setAllLinesChecked(db(), p3::settlementTables(), 300, true, QStringLiteral("NEMLEHETELL=0")));
+    EXPECT_EQ(answers(3, 300, {QStringLiteral("ELVEGZES")}), QStringList({QStringLiteral("teljeskörűen elvégzett")}));
+    ASSERT_OK(db().execute(QStringLiteral("update FT_EBEV set ELLENORZOTT=0 where INTEZM_ID=300 and FT_EBEVSZOV_ID=17")));
+    EXPECT_EQ(answers(3, 300, {QStringLiteral("ELVEGZES")}), QStringList({QStringLiteral("részben elvégzett")}));
+}
 
 TEST_P(SummaryReportTest, CompletionWordsFromTheCheckedLines)
 {

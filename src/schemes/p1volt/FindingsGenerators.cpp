@@ -6,7 +6,6 @@
 #include <core/Formats.h>
 #include <db/Database.h>
 #include <db/Dataset.h>
-#include <db/GeneratedFindings.h>
 
 #include <QHash>
 #include <QSqlQuery>
@@ -25,14 +24,6 @@ QList<int> range(int first, int last)
     return ids;
 }
 
-QString idList(const QList<int> &ids)
-{
-    QStringList texts;
-    for (int id : ids)
-        texts << QString::number(id);
-    return texts.join(QStringLiteral(", "));
-}
-
 // One finding per row of a line-difference view.
 Status readDifferences(db::Database &database, const QString &view, int institutionId, QList<GeneratedFinding> &out)
 {
@@ -44,7 +35,7 @@ Status readDifferences(db::Database &database, const QString &view, int institut
     while (rows.next()) {
         const double declared = rows.value(1).toDouble();
         const double computed = rows.value(2).toDouble();
-        out << GeneratedFinding{rows.value(0).toInt(), reason::headcount, headcountExplanation(declared, computed), computed - declared};
+        out << GeneratedFinding{.line = rows.value(0).toInt(), .reason = reason::headcount, .explanation = headcountExplanation(declared, computed), .objected = computed - declared};
     }
     return Status::ok();
 }
@@ -58,49 +49,19 @@ QList<int> generatedFindingLines()
     return lines;
 }
 
-Status replaceGeneratedFindings(db::Database &database, int institutionId, const QList<int> &clearedLines,
-                                const QList<GeneratedFinding> &findings, const QList<int> &hellLines)
+const db::SettlementTables &declarationTables()
 {
-    // No open list may keep an old read snapshot while this writes.
-    db::Dataset::finishPendingReads(database);
-    const QVariantMap id{{QStringLiteral("IntID"), institutionId}};
-    db::TransactionGuard guard(database);
-    if (!guard)
-        return guard.status();
-    // Each cleared line through the shared regeneration (nested in this transaction), so a
-    // failure in any line or in HELL leaves every old finding.
-    for (int line : clearedLines) {
-        QList<db::GeneratedFinding> ofLine;
-        for (const GeneratedFinding &f : findings)
-            if (f.line == line)
-                ofLine << db::GeneratedFinding{{},
-                                               {{QStringLiteral("MEGALLAPMOD_ID"), f.reason},
-                                                {QStringLiteral("FELJEGYZES"), 1},
-                                                {QStringLiteral("ELTERESOKA"), f.explanation},
-                                                {QStringLiteral("KIFOGOSSZEG"), f.objected}}};
-        const db::GeneratedFindingsTarget target{.table = QStringLiteral("MEGALLAP"),
-                                                 .institutionId = institutionId,
-                                                 .lineField = QStringLiteral("EBEVSZOV_ID"),
-                                                 .line = line};
-        if (Status s = db::regenerateFindings(database, target, ofLine); !s)
-            return s;
-    }
-    if (!hellLines.isEmpty())
-        if (Status s = database.execute(QStringLiteral("update EBEV set HELL=(select coalesce(sum(M.KIFOGOSSZEG), 0) from MEGALLAP M "
-                                                       "where M.INTEZM_ID=EBEV.INTEZM_ID and M.EBEVSZOV_ID=EBEV.EBEVSZOV_ID) "
-                                                       "where INTEZM_ID=:IntID and EBEVSZOV_ID in (%1)")
-                                            .arg(idList(hellLines)),
-                                        id);
-            !s)
-            return s;
-    return guard.commit();
+    static const db::SettlementTables tables{.catalogue = QStringLiteral("EBEVSZOV"),
+                                             .lines = QStringLiteral("EBEV"),
+                                             .lineField = QStringLiteral("EBEVSZOV_ID"),
+                                             .findings = QStringLiteral("MEGALLAP"),
+                                             .reasonField = QStringLiteral("MEGALLAPMOD_ID")};
+    return tables;
 }
 
 QString headcountExplanation(double declared, double computed)
 {
-    const QString pattern = QStringLiteral("0 fő");
-    return QStringLiteral("Bevallott: ") + formats::formatFloat(roundHalfEven(declared), pattern) + crlf
-        + QStringLiteral("Részletezők alapján számított: ") + formats::formatFloat(roundHalfEven(computed), pattern);
+    return db::headcountFindingText(declared, computed);
 }
 
 Result<HeadcountGeneration> generateHeadcountFindings(db::Database &database, int institutionId, bool flatRate)
@@ -115,7 +76,7 @@ Result<HeadcountGeneration> generateHeadcountFindings(db::Database &database, in
             return s.error();
     QList<int> cleared = range(54, 66);
     cleared << 68 << 71 << 72 << 73 << 75 << 76 << 77;
-    if (Status s = replaceGeneratedFindings(database, institutionId, cleared, findings, generatedFindingLines()); !s)
+    if (Status s = db::replaceGeneratedFindings(database, declarationTables(), institutionId, cleared, findings, generatedFindingLines()); !s)
         return s.error();
     HeadcountGeneration result;
     result.inserted = int(findings.size());
@@ -171,8 +132,8 @@ Result<PayCheck> generatePayFinding(db::Database &database, int institutionId)
     }
     QList<GeneratedFinding> findings;
     if (check.objected != 0)
-        findings << GeneratedFinding{line::instructorsPay, reason::pay, payExplanation(check.declared, check.objected), check.objected};
-    if (Status s = replaceGeneratedFindings(database, institutionId, {line::instructorsPay}, findings, generatedFindingLines()); !s)
+        findings << GeneratedFinding{.line = line::instructorsPay, .reason = reason::pay, .explanation = payExplanation(check.declared, check.objected), .objected = check.objected};
+    if (Status s = db::replaceGeneratedFindings(database, declarationTables(), institutionId, {line::instructorsPay}, findings, generatedFindingLines()); !s)
         return s.error();
     check.inserted = !findings.isEmpty();
     return check;

@@ -1,31 +1,18 @@
 #pragma once
 
 #include <core/Result.h>
+#include <db/SettlementLines.h>
 
 #include <QList>
 #include <QString>
 
-namespace zorvat::db {
-class Database;
-}
-
 namespace zorvat::p1volt {
 
 /// A finding a generator writes (GEPI = 1, FELJEGYZES = 1).
-struct GeneratedFinding {
-    int line = 0;
-    int reason = 0;
-    QString explanation;
-    double objected = 0;
-};
+using GeneratedFinding = db::SettlementFinding;
 
-/// The one step that writes generated findings: in one transaction, deletes the
-/// institution's generated findings (GEPI = 1) of `clearedLines`, inserts `findings` with
-/// IDs from NextID, and sets HELL of every line of `hellLines` to the sum of KIFOGOSSZEG of
-/// all its findings (hand-entered ones too; 0 without findings). On any failure nothing
-/// changes: the old findings stay.
-Status replaceGeneratedFindings(db::Database &database, int institutionId, const QList<int> &clearedLines,
-                                const QList<GeneratedFinding> &findings, const QList<int> &hellLines);
+/// The settlement tables of the declaration (EBEVSZOV, EBEV, MEGALLAP).
+const db::SettlementTables &declarationTables();
 
 /// The lines whose HELL the generators keep in step with their findings.
 QList<int> generatedFindingLines();

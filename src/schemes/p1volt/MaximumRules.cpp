@@ -10,12 +10,6 @@ namespace {
 constexpr long double minimumWage = 65500;
 }
 
-double roundHalfEven(long double x)
-{
-    // nearbyint rounds in the current mode, which is to nearest with ties to even.
-    return double(std::nearbyintl(x));
-}
-
 double roundToThousands(long double x)
 {
     return roundHalfEven(x / 1000 + 0.01L);

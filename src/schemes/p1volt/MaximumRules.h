@@ -1,5 +1,6 @@
 #pragma once
 
+#include <core/Formats.h>
 #include <core/Result.h>
 
 #include <QString>
@@ -12,7 +13,7 @@ namespace zorvat::p1volt {
 /// with exact halves to the even neighbour (RoundToThousands).
 double roundToThousands(long double x);
 /// The same rounding without the division.
-double roundHalfEven(long double x);
+using formats::roundHalfEven;
 
 /// What the maximum-value rules of the declaration read, gathered when the window opens.
 struct MaximumInputs {

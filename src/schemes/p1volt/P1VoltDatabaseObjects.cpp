@@ -1,8 +1,10 @@
 #include "P1VoltDatabaseObjects.h"
 
+#include "FindingsGenerators.h"
 #include "P1VoltReferenceData.h"
 
 #include <db/Database.h>
+#include <db/SerialNumberTrigger.h>
 
 namespace zorvat::p1volt {
 
@@ -282,32 +284,6 @@ QString accountedHeadcountSql()
              roundTo(QStringLiteral("%1 * 1.0 / %2").arg(weighted, weights), 2));
 }
 
-QString serialNumberTriggerSql(bool postgres)
-{
-    if (!postgres)
-        return QStringLiteral(
-            "create trigger MEGALLAP_SORSZAM after insert on MEGALLAP when new.SORSZAM is null\n"
-            "begin\n"
-            "  update MEGALLAP set SORSZAM = (select coalesce(max(SORSZAM), 0) + 1 from MEGALLAP where INTEZM_ID = new.INTEZM_ID)\n"
-            "  where ID = new.ID;\n"
-            "end");
-    return QStringLiteral(
-        "create trigger MEGALLAP_SORSZAM before insert on MEGALLAP for each row execute function megallap_sorszam()");
-}
-
-QString postgresSerialNumberFunctionSql()
-{
-    return QStringLiteral(
-        "CREATE OR REPLACE FUNCTION megallap_sorszam() RETURNS trigger LANGUAGE plpgsql AS $fn$\n"
-        "BEGIN\n"
-        "  IF NEW.SORSZAM IS NULL THEN\n"
-        "    NEW.SORSZAM := (SELECT coalesce(max(SORSZAM), 0) + 1 FROM MEGALLAP WHERE INTEZM_ID = NEW.INTEZM_ID);\n"
-        "  END IF;\n"
-        "  RETURN NEW;\n"
-        "END\n"
-        "$fn$");
-}
-
 } // namespace
 
 QString headcountColumn(int line)
@@ -353,45 +329,12 @@ Status createDatabaseObjects(db::Database &database)
     for (const auto &[name, sql] : views)
         if (Status s = database.executeRaw(sql); !s)
             return Error{name + QStringLiteral(": ") + s.message()};
-    const bool postgres = database.dialect().isPostgres();
-    if (postgres) {
-        if (Status s = database.executeRaw(postgresSerialNumberFunctionSql()); !s)
-            return s;
-        if (Status s = database.executeRaw(QStringLiteral("drop trigger if exists MEGALLAP_SORSZAM on MEGALLAP")); !s)
-            return s;
-    } else if (Status s = database.executeRaw(QStringLiteral("drop trigger if exists MEGALLAP_SORSZAM")); !s) {
-        return s;
-    }
-    return database.executeRaw(serialNumberTriggerSql(postgres));
+    return db::createSerialNumberTrigger(database, QStringLiteral("MEGALLAP"));
 }
 
 Status recalcEBEV(db::Database &database, int institutionId)
 {
-    const QVariantMap id{{QStringLiteral("IntID"), institutionId}};
-    db::TransactionGuard guard(database);
-    if (!guard)
-        return guard.status();
-    const QString notComputed = QStringLiteral("INTEZM_ID=:IntID and EBEVSZOV_ID in (select ID from EBEVSZOV where SZAMITOTT=0)");
-    if (Status s = database.execute(QStringLiteral("update EBEV set ELLENORZENDO=coalesce(ELFOG, 0)+coalesce(ONELL, 0) where ") + notComputed, id); !s)
-        return s;
-    if (Status s = database.execute(QStringLiteral("update EBEV set HELLELFOG=coalesce(ELLENORZENDO, 0)+coalesce(HELL, 0) where ") + notComputed, id); !s)
-        return s;
-    for (const LineTotal &total : lineTotals()) {
-        QStringList parts;
-        for (int part : total.parts)
-            parts << QString::number(part);
-        QStringList sets;
-        for (const char *column : {"ELFOG", "ONELL", "ELLENORZENDO", "HELL", "HELLELFOG"})
-            sets << QStringLiteral("%1=(select coalesce(sum(P.%1), 0) from EBEV P where P.INTEZM_ID=EBEV.INTEZM_ID and P.EBEVSZOV_ID in (%2))")
-                        .arg(QString::fromLatin1(column), parts.join(QStringLiteral(", ")));
-        if (Status s = database.execute(QStringLiteral("update EBEV set %1 where INTEZM_ID=:IntID and EBEVSZOV_ID=%2")
-                                            .arg(sets.join(QStringLiteral(", ")))
-                                            .arg(total.line),
-                                        id);
-            !s)
-            return s;
-    }
-    return guard.commit();
+    return db::recalculateSettlement(database, declarationTables(), institutionId, lineTotals());
 }
 
 Result<ServiceMonths> dlgTeljHo(db::Database &database, int instructorId)

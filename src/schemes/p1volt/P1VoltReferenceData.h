@@ -1,6 +1,7 @@
 #pragma once
 
 #include <core/Result.h>
+#include <db/SettlementLines.h>
 
 #include <QList>
 #include <QString>
@@ -41,10 +42,7 @@ struct CatalogueLine {
 const QList<CatalogueLine> &catalogueLines();
 
 /// The computed lines in the order recalcEBEV sums them, each with the lines it adds up.
-struct LineTotal {
-    int line;
-    QList<int> parts;
-};
+using LineTotal = db::LineTotal;
 const QList<LineTotal> &lineTotals();
 
 /// A row of a small ID/NEV list as it is seeded.

@@ -15,7 +15,6 @@
 namespace zorvat::p1volt {
 
 using namespace forms;
-using formats::DisplayFormat;
 
 struct SEBev::State {
     MaximumInputs inputs;
@@ -23,13 +22,6 @@ struct SEBev::State {
     QHash<QString, double> rowAverages; // ALELTERES: BEVSOR -> ALERTEK2T
     QHash<QString, double> lineValues;  // the compact copy: CIMKE -> HELLELFOG
     QList<QPair<int, QString>> lines;   // the compact copy: EBEVSZOV_ID, CIMKE in ID order
-    std::map<int, std::optional<double>> maxima;
-
-    std::optional<double> maximumOf(const QVariant &line) const
-    {
-        const auto it = maxima.find(line.toInt());
-        return it == maxima.end() ? std::nullopt : it->second;
-    }
 };
 
 const QString SEBev::findingsButton = QStringLiteral("btnReszl");
@@ -55,33 +47,18 @@ Action button(const QString &name, const QString &caption, Condition enabled, F 
     return a;
 }
 
-// ",0 *;-,0 *" with every "*" the line's unit.
-QString linePattern(const QString &unit)
-{
-    return QStringLiteral(",0 *;-,0 *").replace(QLatin1Char('*'), unit.trimmed());
-}
-
-// The amounts show the unit of the current line.
-Editor amount(const QString &field, const QString &caption)
-{
-    Editor e = numericEditor(field, caption, DisplayFormat::Whole, NumericRange{-999999999999.0, 999999999999.0});
-    e.pattern = [](const db::DatasetRow &r) { return linePattern(r.value(QStringLiteral("DSPFORMAT")).toString()); };
-    return e;
-}
-
 } // namespace
 
-DataEntryDeclaration SEBev::declare(const std::shared_ptr<State> &state)
+DataEntryDeclaration SEBev::declare(const std::shared_ptr<SettlementMaxima> &maxima)
 {
     const Condition editable = isFalse(kSzamitott);
-    DependentRule lineEditors;
-    lineEditors.controls = {QStringLiteral("ELFOG"), QStringLiteral("ONELL"), QStringLiteral("ELLENORZOTT"), findingsButton};
-    lineEditors.enabledWhen = editable;
+    DependentRule editableLine;
+    editableLine.controls = {QStringLiteral("ELFOG"), QStringLiteral("ONELL"), QStringLiteral("ELLENORZOTT"), findingsButton};
+    editableLine.enabledWhen = editable;
     DependentRule payRule;
     payRule.controls = {payButton};
     payRule.enabledWhen = editable && equals(kLine, line::instructorsPay);
 
-    const auto whole = DisplayFormat::Whole;
     return DataEntryDeclaration{
         .caption = QStringLiteral("Éves bevallások"),
         .sql = QStringLiteral("select EB.*, ESZ.CIMKE, ESZ.SZOVEG, ESZ.SZAMITOTT, ESZ.DSPFORMAT from EBEV EB join EBEVSZOV ESZ "
@@ -89,44 +66,20 @@ DataEntryDeclaration SEBev::declare(const std::shared_ptr<State> &state)
         .updateTable = QStringLiteral("EBEV"),
         .insertAllowed = false,
         .deleteAllowed = false,
-        .columns = {{QStringLiteral("CIMKE"), QStringLiteral("SSz.")},
-                    {QStringLiteral("SZOVEG"), QStringLiteral("Megnevezés")},
-                    {QStringLiteral("ELFOG"), QStringLiteral("Elfogadott"), whole},
-                    {QStringLiteral("ONELL"), QString::fromUtf8("Önellenőrzés"), whole},
-                    {QStringLiteral("ELLENORZENDO"), QString::fromUtf8("Ellenőrzendő"), whole},
-                    {QStringLiteral("HELL"), QStringLiteral("Helysz. ell."), whole},
-                    {QStringLiteral("HELLELFOG"), QStringLiteral("Helysz. Elfog."), whole},
-                    {QStringLiteral("MAXERTEK"), QString::fromUtf8("Max. érték"), whole},
-                    {QStringLiteral("ELLENORZOTT"), QStringLiteral("Ell.?")}},
-        .editors = {textEditor(QStringLiteral("CIMKE"), QStringLiteral("SSz.:")).makeReadOnly(),
-                    memoEditor(QStringLiteral("SZOVEG"), QStringLiteral("Megnevezés:")).makeReadOnly(),
-                    amount(QStringLiteral("ELFOG"), QStringLiteral("Elfogadott:")),
-                    amount(QStringLiteral("ONELL"), QString::fromUtf8("Önellenőrzés:")),
-                    amount(QStringLiteral("ELLENORZENDO"), QString::fromUtf8("Ellenőrzendő:")).makeReadOnly(),
-                    amount(QStringLiteral("HELL"), QStringLiteral("Helysz. ell.:")).makeReadOnly(),
-                    amount(QStringLiteral("HELLELFOG"), QStringLiteral("Helysz. Elfog.:")).makeReadOnly(),
-                    checkEditor(QStringLiteral("ELLENORZOTT"), QString::fromUtf8("Ellenőrzött?"))},
-        .rules = {lineEditors, payRule},
+        .columns = lineColumns(),
+        .editors = lineEditors(),
+        .rules = {editableLine, payRule},
         .actions = {button(findingsButton, QString::fromUtf8("Megállapítások részletezése"), editing(),
                            [](SEBev &w) { return w.openFindings(); }),
                     button(payButton, QString::fromUtf8("Oktatók szem. kiad. ell."), editing(),
                            [](SEBev &w) { return w.checkInstructorsPay(); }, QString::fromUtf8("Oktatók személyi kiadásának ellenőrzése")),
                     button(allCheckedButton, QString::fromUtf8("Mind ellenőrzött"), browsing(),
-                           [](SEBev &w) { return w.setAllChecked(true); }),
+                           [](SEBev &w) { return w.markAll(true, QStringLiteral("SZAMITOTT=0")); }),
                     button(noneCheckedButton, QString::fromUtf8("Mind NEM ellenőrzött"), browsing(),
-                           [](SEBev &w) { return w.setAllChecked(false); }),
+                           [](SEBev &w) { return w.markAll(false, QStringLiteral("SZAMITOTT=0")); }),
                     button(generateButton, QString::fromUtf8("Létszám feljegyzések generálása"), browsing(),
                            [](SEBev &w) { return w.generateHeadcountFindings(); })},
-        .calculatedFields = {{QStringLiteral("MAXERTEK"), db::FieldType::Float,
-                              [state](const db::DatasetRow &r) -> QVariant {
-                                  const auto m = state->maximumOf(r.value(kLine));
-                                  return m ? QVariant(*m) : QVariant();
-                              }},
-                             {QStringLiteral("MAXTULLEP"), db::FieldType::Bool,
-                              [state](const db::DatasetRow &r) -> QVariant {
-                                  return MaximumRules::exceeds(state->maximumOf(r.value(kLine)),
-                                                               r.value(QStringLiteral("HELLELFOG")).toDouble());
-                              }}},
+        .calculatedFields = maximumFields(maxima, kLine),
         // Computed lines bold; a line above its maximum red.
         .rowStyle = [](const db::DatasetRow &r) {
             GridRowStyle s;
@@ -140,13 +93,14 @@ DataEntryDeclaration SEBev::declare(const std::shared_ptr<State> &state)
 }
 
 SEBev::SEBev(db::Database &database, const Session &session, UserDialogs &dialogs, forms::WindowOpener &opener, QObject *parent)
-    : SEBev(database, session, dialogs, opener, std::make_shared<State>(), parent)
+    : SEBev(database, session, dialogs, opener, std::make_shared<State>(), std::make_shared<SettlementMaxima>(), parent)
 {
 }
 
 SEBev::SEBev(db::Database &database, const Session &session, UserDialogs &dialogs, forms::WindowOpener &opener,
-             std::shared_ptr<State> state, QObject *parent)
-    : DataEntryController(declare(state), database, session, dialogs, parent), m_opener(opener), m_state(std::move(state))
+             std::shared_ptr<State> state, std::shared_ptr<SettlementMaxima> maxima, QObject *parent)
+    : SettlementWindow(declare(maxima), declarationTables(), maxima, opener, database, session, dialogs, parent),
+      m_state(std::move(state))
 {
 }
 
@@ -155,16 +109,6 @@ SEBev::~SEBev() = default;
 const MaximumInputs &SEBev::maximumInputs() const
 {
     return m_state->inputs;
-}
-
-std::optional<double> SEBev::maximumOf(int line) const
-{
-    return m_state->maximumOf(line);
-}
-
-QString SEBev::displayFormat() const
-{
-    return linePattern(value(QStringLiteral("DSPFORMAT")).toString());
 }
 
 Status SEBev::readInputs()
@@ -278,7 +222,7 @@ Status SEBev::computeMaxima()
             return m.status();
         maxima[line] = *m;
     }
-    m_state->maxima = std::move(maxima);
+    this->maxima().byLine = std::move(maxima);
     return Status::ok();
 }
 
@@ -302,11 +246,10 @@ Status SEBev::editStarted()
         return Error{QString::fromUtf8("Tételes ktg. elszámolás esetén ez a sor nem módosítható!")};
     if (m_state->inputs.flatRate && line >= line::firstItemised && line <= line::lastItemised)
         return Error{QString::fromUtf8("Átalány ktg. elszámolás esetén ez a sor nem módosítható!")};
-    m_hellAtEditStart = value(QStringLiteral("HELL"));
-    return DataEntryController::editStarted();
+    return SettlementWindow::editStarted();
 }
 
-Status SEBev::refreshDeclaration()
+Status SEBev::recalculate()
 {
     if (Status s = recalcEBEV(database(), institutionId()); !s)
         return s;
@@ -315,70 +258,13 @@ Status SEBev::refreshDeclaration()
     return computeMaxima();
 }
 
-Status SEBev::afterPost()
-{
-    // Every line may have changed: the whole list is read again, on the saved line.
-    rereadListAfterPost();
-    if (Status s = refreshDeclaration(); !s)
-        return s;
-    return DataEntryController::afterPost();
-}
-
-Status SEBev::beforeCancel()
-{
-    if (value(QStringLiteral("HELL")).toDouble() != m_hellAtEditStart.toDouble())
-        return Error{QString::fromUtf8("Megváltoztak a megállapítások, rögzítenie kell!")};
-    return DataEntryController::beforeCancel();
-}
-
-Status SEBev::readHell(double *hell) const
-{
-    auto sum = database().scalar(QStringLiteral("select coalesce(sum(KIFOGOSSZEG), 0) from MEGALLAP where INTEZM_ID=:IntID and EBEVSZOV_ID=:L"),
-                                 {{QStringLiteral("IntID"), institutionId()}, {QStringLiteral("L"), value(kLine)}});
-    if (!sum)
-        return sum.status();
-    *hell = sum->toDouble();
-    return Status::ok();
-}
-
 Status SEBev::openFindings()
 {
     if (!isEditing() || value(kSzamitott).toBool())
         return Status::ok();
-    const int line = value(kLine).toInt();
-    QString caption = findingsCaption;
-    if (const auto max = m_state->maximumOf(line)) {
-        const QString positive = displayFormat().section(QLatin1Char(';'), 0, 0);
-        caption = value(QStringLiteral("CIMKE")).toString() + QStringLiteral(": ") + caption + QString::fromUtf8(" (Max. érték: ")
-            + formats::formatFloat(*max, positive) + QLatin1Char(')');
-    }
-    DataEntryController findings(declareSMegallap(line, caption, displayFormat()), database(), session(), dialogs());
-    m_opener.showModal(findings);
-    findings.close();
-    // The findings' writes may have stored this line's HELL: that is the row's base now.
-    if (Status s = dataset().acceptStoredRow(); !s)
-        return s;
-    double hell = 0;
-    if (Status s = readHell(&hell); !s)
-        return s;
-    FormRecord r = record();
-    r.setValue(QStringLiteral("HELL"), hell);
-    return Status::ok();
-}
-
-Status SEBev::setAllChecked(bool checked)
-{
-    const QString question = checked ? QString::fromUtf8("Biztos, hogy minden pontot ellenőrzöttre állít?")
-                                     : QString::fromUtf8("Biztos, hogy minden pontot NEM ellenőrzöttre állít?");
-    if (dialogs().ask(question, QuestionButtons::YesNoCancel) != Answer::Yes)
-        return Status::ok();
-    db::Dataset::finishPendingReads(database());
-    if (Status s = database().execute(QStringLiteral("update EBEV set ELLENORZOTT=:V where INTEZM_ID=:IntID and "
-                                                     "(select SZAMITOTT from EBEVSZOV where ID=EBEVSZOV_ID)=0"),
-                                      {{QStringLiteral("V"), checked ? 1 : 0}, {QStringLiteral("IntID"), institutionId()}});
-        !s)
-        return s;
-    return dataset().refresh();
+    DataEntryController findings(declareSMegallap(currentLine(), findingsCaption(p1volt::findingsCaption), displayFormat()),
+                                 database(), session(), dialogs());
+    return showFindings(findings);
 }
 
 Status SEBev::generateHeadcountFindings()
@@ -391,9 +277,7 @@ Status SEBev::generateHeadcountFindings()
     auto generated = p1volt::generateHeadcountFindings(database(), institutionId(), m_state->inputs.flatRate);
     if (!generated)
         return generated.status();
-    if (Status s = refreshDeclaration(); !s)
-        return s;
-    if (Status s = dataset().refresh(); !s)
+    if (Status s = refreshAfterGeneration(); !s)
         return s;
     if (generated->inserted > 0)
         dialogs().showInformation(QString::fromUtf8("Generált feljegyzések száma: %1 (%2 nyomtatandó)")
@@ -415,7 +299,7 @@ Status SEBev::checkInstructorsPay()
         return wages;
     {
         S1DolgDijazas pay(database(), session(), dialogs());
-        m_opener.showModal(pay);
+        opener().showModal(pay);
         pay.close();
     }
     auto check = generatePayFinding(database(), institutionId());
@@ -425,15 +309,7 @@ Status SEBev::checkInstructorsPay()
         dialogs().showInformation(QString::fromUtf8("Oktatók személyi kiadásainak ellenőrzéséről feljegyzés generálódott."));
     // The line stays in edit with what was typed and its new on-site effect, as after the
     // findings button; saving it recomputes the declaration.
-    // The findings' writes may have stored this line's HELL: that is the row's base now.
-    if (Status s = dataset().acceptStoredRow(); !s)
-        return s;
-    double hell = 0;
-    if (Status s = readHell(&hell); !s)
-        return s;
-    FormRecord r = record();
-    r.setValue(QStringLiteral("HELL"), hell);
-    return Status::ok();
+    return takeObjectedTotal();
 }
 
 } // namespace zorvat::p1volt

@@ -2,7 +2,7 @@
 
 #include "MaximumRules.h"
 
-#include <forms/DataEntryController.h>
+#include <forms/SettlementWindow.h>
 #include <forms/WindowOpener.h>
 
 #include <QHash>
@@ -32,7 +32,7 @@ namespace zorvat::p1volt {
 ///     window.edit();                            // on line "5.1.a.aa."
 ///     window.setEditorValue("ELFOG", 120);
 ///     window.post();                            // recalcEBEV, maxima, same line
-class SEBev : public forms::DataEntryController {
+class SEBev : public forms::SettlementWindow {
 public:
     SEBev(db::Database &database, const Session &session, UserDialogs &dialogs, forms::WindowOpener &opener,
           QObject *parent = nullptr);
@@ -44,10 +44,6 @@ public:
     static const QString noneCheckedButton; ///< btnMindNemEll
     static const QString generateButton;  ///< btnFeljGen
 
-    /// The display format of the current line's amounts: ",0 *;-,0 *" with its unit.
-    QString displayFormat() const;
-    /// The maximum of a line (EBEVSZOV_ID) as last computed; nothing without a rule.
-    std::optional<double> maximumOf(int line) const;
     /// What the rules read when the window opened.
     const MaximumInputs &maximumInputs() const;
 
@@ -57,28 +53,23 @@ public:
 protected:
     Status opened() override;
     Status editStarted() override;
-    Status afterPost() override;
-    Status beforeCancel() override;
+    /// recalcEBEV, then the compact line copy and the maxima.
+    Status recalculate() override;
 
 private:
     SEBev(db::Database &database, const Session &session, UserDialogs &dialogs, forms::WindowOpener &opener,
-          std::shared_ptr<State> state, QObject *parent);
-    static forms::DataEntryDeclaration declare(const std::shared_ptr<State> &state);
+          std::shared_ptr<State> state, std::shared_ptr<forms::SettlementMaxima> maxima, QObject *parent);
+    static forms::DataEntryDeclaration declare(const std::shared_ptr<forms::SettlementMaxima> &maxima);
 
     Status readInputs();
     Status readLineValues();
     Status computeMaxima();
-    Status refreshDeclaration();
 
     Status openFindings();
-    Status setAllChecked(bool checked);
     Status generateHeadcountFindings();
     Status checkInstructorsPay();
-    Status readHell(double *hell) const;
 
-    forms::WindowOpener &m_opener;
     std::shared_ptr<State> m_state;
-    QVariant m_hellAtEditStart;
 };
 
 } // namespace zorvat::p1volt
