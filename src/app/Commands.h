@@ -56,6 +56,11 @@ inline const QString p1voltTeachingGroups = QStringLiteral("p1volt.tanulocsoport
 inline const QString p1voltInstructors = QStringLiteral("p1volt.oktatok");
 inline const QString p1voltPartners = QStringLiteral("p1volt.partnerek");
 inline const QString p1voltShortageTrades = QStringLiteral("p1volt.hianyszakmak");
+// Program #3: the statement, the supplementary data, the tool inspection and its working paper
+inline const QString p3Statement = QStringLiteral("p3.nyilatkozat");
+inline const QString p3SupplementaryData = QStringLiteral("p3.kiegeszitoAdatok");
+inline const QString p3ToolInspection = QStringLiteral("p3.eszkozEllenorzes");
+inline const QString p3WorkingPaper = QStringLiteral("p3.munkapapir");
 } // namespace commands
 
 /// What a command receives.

@@ -227,6 +227,7 @@ void MainWindow::registerSharedCommands()
     registerP2NoteCommands(m_commands, m_environment);
     registerP1VoltCommands(m_commands, m_environment);
     registerP2StatementCommands(m_commands, m_environment);
+    registerP3StatementCommands(m_commands, m_environment);
     registerServiceCommands(m_commands, m_environment);
     registerReportCommands(m_commands, m_environment);
 }

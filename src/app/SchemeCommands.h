@@ -31,5 +31,8 @@ void registerP2NoteCommands(CommandRegistry &registry, CommandEnvironment &envir
 void registerP2StatementCommands(CommandRegistry &registry, CommandEnvironment &environment);
 void registerServiceCommands(CommandRegistry &registry, CommandEnvironment &environment);
 void registerP1VoltCommands(CommandRegistry &registry, CommandEnvironment &environment);
+/// Program #3: "Intézmény nyilatkozata", "Intézmény kiegészítő adatok", "Helyszíni
+/// ellenőrzés" and "Helyszíni ellenőrzési munkapapír".
+void registerP3StatementCommands(CommandRegistry &registry, CommandEnvironment &environment);
 
 } // namespace zorvat::app

@@ -8,6 +8,7 @@
 #include <schemes/p2/AccreditedListReport.h>
 #include <schemes/p2/S2Feljegy.h>
 #include <schemes/p2/P2InspectionReport.h>
+#include <schemes/p3/HEllMPapir3Report.h>
 
 namespace zorvat::program {
 
@@ -63,6 +64,8 @@ const QList<ReportEntry> &programReports()
                     [](int) { return std::make_unique<p2::P2InspectionReport>(p2::P2Mode::program2()); }, {}},
         ReportEntry{QStringLiteral("HelyszEllJk22"), QStringLiteral("Helyszíni ellenőrzési jegyzőkönyv"), {},
                     [](int) { return std::make_unique<p2::P2InspectionReport>(p2::P2Mode::program23()); }, {}},
+        ReportEntry{QStringLiteral("HEllMPapir3"), QStringLiteral("Helyszíni ellenőrzési munkapapír"), {},
+                    [](int) { return std::make_unique<p3::HEllMPapir3Report>(); }, {}},
     };
     return reports;
 }
