@@ -71,6 +71,11 @@ inline const QString p3Professions = QStringLiteral("p3.szakmak");
 inline const QString p3Groups = QStringLiteral("p3.csoportok");
 inline const QString p3Suppliers = QStringLiteral("p3.szallitok");
 inline const QString p3Headcounts = QStringLiteral("p3.letszam"); // Tag 1 or 2: the reference date
+// Program #3: the statement, the supplementary data, the tool inspection and its working paper
+inline const QString p3Statement = QStringLiteral("p3.nyilatkozat");
+inline const QString p3SupplementaryData = QStringLiteral("p3.kiegeszitoAdatok");
+inline const QString p3ToolInspection = QStringLiteral("p3.eszkozEllenorzes");
+inline const QString p3WorkingPaper = QStringLiteral("p3.munkapapir");
 } // namespace commands
 
 /// What a command receives.

@@ -40,5 +40,8 @@ void registerP1VoltStatementCommands(CommandRegistry &registry, CommandEnvironme
 /// Program #1Volt documents: the inspection report, the notes window, the instructor frames table.
 void registerP1VoltDocumentCommands(CommandRegistry &registry, CommandEnvironment &environment);
 void registerP3Commands(CommandRegistry &registry, CommandEnvironment &environment);
+/// Program #3: "Intézmény nyilatkozata", "Intézmény kiegészítő adatok", "Helyszíni
+/// ellenőrzés" and "Helyszíni ellenőrzési munkapapír".
+void registerP3StatementCommands(CommandRegistry &registry, CommandEnvironment &environment);
 
 } // namespace zorvat::app

@@ -39,12 +39,9 @@ TableDef intezmTable()
         t.text(QStringLiteral("NYTSZAM") + s, 20)
             .text(QStringLiteral("SZERZSZ") + s, 20)
             .dateTime(QStringLiteral("HELLDAT") + s)
-            .text(QStringLiteral("HELLHELY") + s, 30);
-        if (s == QLatin1String("33"))
-            t.fixedText(QStringLiteral("ELTEROKA") + s, 10);
-        else
-            t.text(QStringLiteral("ELTEROKA") + s, 500);
-        t.boolean(QStringLiteral("VOLTESZR") + s)
+            .text(QStringLiteral("HELLHELY") + s, 30)
+            .text(QStringLiteral("ELTEROKA") + s, 500)
+            .boolean(QStringLiteral("VOLTESZR") + s)
             .boolean(QStringLiteral("VOLTTMOD") + s)
             .boolean(QStringLiteral("VOLTVAL") + s)
             .dateTime(QStringLiteral("ELLMODD") + s);
@@ -225,6 +222,13 @@ SchemaModule coreSchemaModule()
                     .index({QStringLiteral("INTEZM_ID")});
     m.steps << MigrationStep{1, QStringLiteral("SQL functions"), [](Database &db) {
         return db.dialect().isPostgres() ? db.executeScript(postgresFunctionsSql()) : Status::ok();
+    }};
+    // Layout 1 had ELTEROKA33 as a text of 10 characters, too short for the statement's
+    // explanation; SQLite never enforced the length, PostgreSQL widens it keeping the values.
+    m.steps << MigrationStep{2, QStringLiteral("ELTEROKA33 500 karakteres"), [](Database &db) {
+        return db.dialect().isPostgres()
+                   ? db.executeRaw(QStringLiteral("ALTER TABLE INTEZM ALTER COLUMN ELTEROKA33 TYPE VARCHAR(500)"))
+                   : Status::ok();
     }};
     return m;
 }

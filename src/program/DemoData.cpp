@@ -8,6 +8,7 @@
 #include <schemes/p1/P1DemoData.h>
 #include <schemes/p2/P2DemoData.h>
 #include <schemes/p3/P3DemoData.h>
+#include <schemes/p3/P3StatementDemoData.h>
 #include <schemes/p1volt/P1VoltDemoData.h>
 
 #include <QDate>
@@ -85,6 +86,11 @@ Status DemoData::write(int institutions, const p1::P1DemoOptions &program1)
     if (Status s = p3::P3DemoData(m_database).write(); !s)
         return s;
     if (Status s = p1volt::P1VoltDemoData(m_database).write(); !s)
+        return s;
+    // The Program #3 statement's rows refer to workshops, whose table Program #1Volt's demo rewrites.
+    if (auto p3Institutions = p3::P3DemoData(m_database).institutions(); !p3Institutions)
+        return p3Institutions.status();
+    else if (Status s = p3::writeStatementDemo(m_database, *p3Institutions); !s)
         return s;
     // The mark that the rows are the demo data set, with the users and institutions it
     // wrote: writing it again over them needs no --force.

@@ -12,6 +12,7 @@
 #include <schemes/p1volt/KeretkepzReport.h>
 #include <schemes/p1volt/S1Feljegy.h>
 #include <summaries/SummaryReports.h>
+#include <schemes/p3/HEllMPapir3Report.h>
 
 namespace zorvat::program {
 
@@ -74,6 +75,8 @@ const QList<ReportEntry> &programReports()
                     [](int) { return p1volt::p1voltNotesList(); }, true},
         ReportEntry{QStringLiteral("Keretkepz"), QStringLiteral("Keretképzési táblázat"), {},
                     [](int) { return std::make_unique<p1volt::KeretkepzReport>(); }, {}},
+        ReportEntry{QStringLiteral("HEllMPapir3"), QStringLiteral("Helyszíni ellenőrzési munkapapír"), {},
+                    [](int) { return std::make_unique<p3::HEllMPapir3Report>(); }, {}},
     };
     // The summaries over every institution ("Összesítés").
     for (const summaries::SummaryMember &member : summaries::summaryMembers())

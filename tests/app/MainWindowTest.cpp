@@ -1,6 +1,7 @@
 #include "ProgramOnDemoData.h"
 
 #include <app/LoginDialog.h>
+#include <app/MainMenu.h>
 #include <app/MainWindow.h>
 #include <app/NewPasswordDialog.h>
 #include <app/UsersWindow.h>
@@ -9,6 +10,8 @@
 #include <program/ProgramCatalog.h>
 #include <session/LoginController.h>
 #include <session/UserAdministration.h>
+
+#include <functional>
 #include <ui/DataGrid.h>
 
 #include <QAction>
@@ -109,9 +112,18 @@ TEST_F(MainWindowTest, ShowLastReselectsEvenAnotherFirmsInstitution)
 
 TEST_F(MainWindowTest, CommandsWithoutAWindowAreDisabledWithATip)
 {
-    // A command nobody registers yet: the former scheme's statement.
-    const QString unbuilt = QStringLiteral("p3.nyilatkozat");
-    ASSERT_FALSE(window->commands().has(unbuilt));
+    // A menu item whose command nobody registers yet, wherever it is.
+    QString unbuilt;
+    std::function<void(const QList<MenuItem> &)> find = [&](const QList<MenuItem> &items) {
+        for (const MenuItem &item : items) {
+            if (unbuilt.isEmpty() && !item.command.isEmpty() && !item.hidden && !window->commands().has(item.command))
+                unbuilt = item.command;
+            find(item.children);
+        }
+    };
+    find(mainMenuTree());
+    if (unbuilt.isEmpty())
+        GTEST_SKIP() << "every menu item has its command";
     QAction *statement = window->actionFor(unbuilt);
     ASSERT_NE(statement, nullptr);
     EXPECT_FALSE(statement->isEnabled());

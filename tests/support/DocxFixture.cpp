@@ -2,6 +2,7 @@
 
 #include <docgen/DocxPackage.h>
 
+#include <QFile>
 #include <QStringList>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -195,6 +196,17 @@ bool isWellFormed(const QByteArray &xml)
     while (!reader.atEnd())
         reader.readNext();
     return !reader.hasError();
+}
+
+QByteArray golden(const QString &path, const QByteArray &actual)
+{
+    if (qEnvironmentVariableIntValue("ZORVAT_UPDATE_GOLDEN") == 1) {
+        QFile out(path);
+        if (out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            out.write(actual);
+    }
+    QFile in(path);
+    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
 }
 
 } // namespace zorvat::test::docx

@@ -37,4 +37,9 @@ QByteArray normalized(const QByteArray &xml);
 /// True when the XML is well formed.
 bool isWellFormed(const QByteArray &xml);
 
+/// The stored reference of a golden document (empty when there is none). With
+/// ZORVAT_UPDATE_GOLDEN=1 the actual document is first written there, on purpose:
+///     EXPECT_EQ(QString::fromUtf8(actual), QString::fromUtf8(docx::golden(path, actual)));
+QByteArray golden(const QString &path, const QByteArray &actual);
+
 } // namespace zorvat::test::docx

@@ -142,8 +142,7 @@ db::SchemaModule p3SchemaModule()
                     .text(QStringLiteral("SZLASZAM"), 25)
                     .text(QStringLiteral("SZALLITONEV"), 250)
                     .real(QStringLiteral("BRERTEK"))
-                    .integer(QStringLiteral("DT_AVBELTOK_ID"))
-                    .real(QStringLiteral("ELTERERTEK"));
+                    .integer(QStringLiteral("DT_AVBELTOK_ID"));
     m.tables << institutionTable(QStringLiteral("FT_MINDTE"))
                     .text(QStringLiteral("ESZKOZNEV"), 100)
                     .integer(QStringLiteral("MENNYISEG"))
