@@ -56,6 +56,10 @@ inline const QString p1voltTeachingGroups = QStringLiteral("p1volt.tanulocsoport
 inline const QString p1voltInstructors = QStringLiteral("p1volt.oktatok");
 inline const QString p1voltPartners = QStringLiteral("p1volt.partnerek");
 inline const QString p1voltShortageTrades = QStringLiteral("p1volt.hianyszakmak");
+// Program #3
+inline const QString p3Eligibility = QStringLiteral("p3.jogosultsag");
+inline const QString p3InspectionReport = QStringLiteral("p3.jegyzokonyv");
+inline const QString p3Notes = QStringLiteral("p3.feljegyzesek");
 } // namespace commands
 
 /// What a command receives.

@@ -226,6 +226,7 @@ void MainWindow::registerSharedCommands()
     registerP2Commands(m_commands, m_environment);
     registerP2NoteCommands(m_commands, m_environment);
     registerP1VoltCommands(m_commands, m_environment);
+    registerP3DocCommands(m_commands, m_environment);
     registerP2StatementCommands(m_commands, m_environment);
     registerServiceCommands(m_commands, m_environment);
     registerReportCommands(m_commands, m_environment);

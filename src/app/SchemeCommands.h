@@ -31,5 +31,7 @@ void registerP2NoteCommands(CommandRegistry &registry, CommandEnvironment &envir
 void registerP2StatementCommands(CommandRegistry &registry, CommandEnvironment &environment);
 void registerServiceCommands(CommandRegistry &registry, CommandEnvironment &environment);
 void registerP1VoltCommands(CommandRegistry &registry, CommandEnvironment &environment);
+/// Program #3: "Jogosultság ellenőrzés", "Helyszíni ellenőrzési jegyzőkönyv", "Feljegyzések".
+void registerP3DocCommands(CommandRegistry &registry, CommandEnvironment &environment);
 
 } // namespace zorvat::app

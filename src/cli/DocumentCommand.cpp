@@ -168,7 +168,7 @@ int runDocumentCommand(const QStringList &arguments, const ProgramFolder &folder
     }
     HeadlessProgress progress;
     if (entry->notesList) {
-        if (args.note < 0)
+        if (args.note < 0 && !entry->everyNoteWithoutNote)
             return argumentError(QStringLiteral("A(z) %1 dokumentumhoz meg kell adni a feljegyzést (--note ID).").arg(entry->name));
         if (!entry->tags.contains(tag))
             return failure(program::createReport(*entry, tag).message());
@@ -176,6 +176,17 @@ int runDocumentCommand(const QStringList &arguments, const ProgramFolder &folder
         notes.setProgress(&progress);
         if (Status s = notes.open(); !s)
             return failure(s.message());
+        if (args.note < 0) {
+            // Every note, one path per line.
+            for (int row = 0; row < notes.count(); ++row) {
+                notes.notes().moveTo(row);
+                const Result<QString> made = notes.viewCurrent();
+                if (!made)
+                    return failure(made.message());
+                printLine(stdout, *made);
+            }
+            return 0;
+        }
         if (!notes.notes().locate(QStringLiteral("ID"), args.note))
             return failure(QStringLiteral("Nincs ilyen feljegyzés az intézménynél: %1").arg(args.note));
         const Result<QString> made = notes.viewCurrent();

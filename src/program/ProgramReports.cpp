@@ -8,6 +8,8 @@
 #include <schemes/p2/AccreditedListReport.h>
 #include <schemes/p2/S2Feljegy.h>
 #include <schemes/p2/P2InspectionReport.h>
+#include <schemes/p3/Feljegyzes3Report.h>
+#include <schemes/p3/P3InspectionReport.h>
 
 namespace zorvat::program {
 
@@ -63,6 +65,10 @@ const QList<ReportEntry> &programReports()
                     [](int) { return std::make_unique<p2::P2InspectionReport>(p2::P2Mode::program2()); }, {}},
         ReportEntry{QStringLiteral("HelyszEllJk22"), QStringLiteral("Helyszíni ellenőrzési jegyzőkönyv"), {},
                     [](int) { return std::make_unique<p2::P2InspectionReport>(p2::P2Mode::program23()); }, {}},
+        ReportEntry{QStringLiteral("HelyszEllJk3"), QStringLiteral("Helyszíni ellenőrzési jegyzőkönyv"), {},
+                    [](int) { return std::make_unique<p3::P3InspectionReport>(); }, {}},
+        ReportEntry{QStringLiteral("Feljegyzes3"), QStringLiteral("Feljegyzés"), {3}, {}, [](const docgen::TaskRows &) { return 3; },
+                    [](int) { return p3::p3NotesList(); }, true},
     };
     return reports;
 }

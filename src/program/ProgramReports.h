@@ -32,6 +32,9 @@ struct ReportEntry {
     /// For the documents of notes: the notes list of a tag, whose rows each give a report
     /// (create is then empty, the note is chosen by its ID).
     std::function<docgen::NotesListDeclaration(int tag)> notesList;
+    /// For the documents of notes: without a note every note's document is made (in list
+    /// order); otherwise a note must be given.
+    bool everyNoteWithoutNote = false;
 };
 
 /// Every report of the program.

@@ -93,15 +93,15 @@ Result<Eligibility> Eligibility::read(db::Database &database, int institutionId)
                                                "FT_TLETSZ2 from INTEZM where ID=:I"),
                                 {{QStringLiteral("I"), institutionId}});
     if (!query)
-        return query.status();
+        return query.error();
     QVariantMap row;
-    if (query->next()) {
-        const QSqlRecord record = query->record();
+    if (query.value().next()) {
+        const QSqlRecord record = query.value().record();
         for (int i = 0; i < record.count(); ++i)
             row.insert(record.fieldName(i).toUpper(), record.value(i));
     }
-    if (Status s = db::Database::readEnd(*query); !s)
-        return s;
+    if (Status s = db::Database::readEnd(query.value()); !s)
+        return s.error();
     return fromRow(row);
 }
 

@@ -56,13 +56,13 @@ Result<QVariantList> firstRow(db::Database &database, const QString &sql, int in
 {
     auto query = database.query(sql, {{QStringLiteral("IntID"), institutionId}});
     if (!query)
-        return query.status();
+        return query.error();
     QVariantList values;
-    if (query->next())
-        for (int i = 0; i < query->record().count(); ++i)
-            values << query->value(i);
-    if (Status s = db::Database::readEnd(*query); !s)
-        return s;
+    if (query.value().next())
+        for (int i = 0; i < query.value().record().count(); ++i)
+            values << query.value().value(i);
+    if (Status s = db::Database::readEnd(query.value()); !s)
+        return s.error();
     return values;
 }
 
@@ -419,12 +419,12 @@ Result<P3ReportFigures> P3InspectionReport::readFigures(db::Database &database, 
         auto query = database.query(QStringLiteral("select EB.FT_EBEVSZOV_ID, ESZ.CIMKE, EB.ELLENORZENDO, EB.HELLELFOG") + linesFrom,
                                     {{QStringLiteral("IntID"), institutionId}});
         if (!query)
-            return query.status();
-        while (query->next())
-            f.lines.insert(query->value(0).toInt(), ReportLine{query->value(1).toString().trimmed(), query->value(2).toDouble(),
-                                                               query->value(3).toDouble()});
-        if (Status s = db::Database::readEnd(*query); !s)
-            return s;
+            return query.error();
+        while (query.value().next())
+            f.lines.insert(query.value().value(0).toInt(), ReportLine{query.value().value(1).toString().trimmed(), query.value().value(2).toDouble(),
+                                                               query.value().value(3).toDouble()});
+        if (Status s = db::Database::readEnd(query.value()); !s)
+            return s.error();
     }
     auto counts = firstRow(database,
                            QStringLiteral("select coalesce(sum(case when coalesce(ESZ.NEMLEHETELL, 0)=0 then 1 else 0 end), 0), "
@@ -432,7 +432,7 @@ Result<P3ReportFigures> P3InspectionReport::readFigures(db::Database &database, 
                                + linesFrom,
                            institutionId);
     if (!counts)
-        return counts.status();
+        return counts.error();
     f.inspectable = counts->value(0).toInt();
     f.inspected = counts->value(1).toInt();
     auto changed = firstRow(database,
@@ -442,27 +442,27 @@ Result<P3ReportFigures> P3InspectionReport::readFigures(db::Database &database, 
                                       .arg(notComputed),
                             institutionId);
     if (!changed)
-        return changed.status();
+        return changed.error();
     f.differences = changed->value(0).toInt() > 0;
     auto missing = firstRow(database, QStringLiteral("select count(*) from FT_VOLT20E where INTEZM_ID=:IntID and ESZKHIANY_ID>0"),
                             institutionId);
     if (!missing)
-        return missing.status();
+        return missing.error();
     f.missingTools = missing->value(0).toInt();
     {
         auto query = database.query(QStringLiteral("select IDOSZAK, sum(OSSZLETSZ) from FT_LETSZ where INTEZM_ID=:IntID group by IDOSZAK"),
                                     {{QStringLiteral("IntID"), institutionId}});
         if (!query)
-            return query.status();
-        while (query->next()) {
-            const int period = query->value(0).toInt();
+            return query.error();
+        while (query.value().next()) {
+            const int period = query.value().value(0).toInt();
             if (period == 1)
-                f.firstHeadcount = query->value(1).toDouble();
+                f.firstHeadcount = query.value().value(1).toDouble();
             else if (period == 2)
-                f.secondHeadcount = query->value(1).toDouble();
+                f.secondHeadcount = query.value().value(1).toDouble();
         }
-        if (Status s = db::Database::readEnd(*query); !s)
-            return s;
+        if (Status s = db::Database::readEnd(query.value()); !s)
+            return s.error();
     }
     // Every profession the institution teaches has an accepted headcount above 0 over its
     // groups' headcount rows (and it teaches at least one).
@@ -475,7 +475,7 @@ Result<P3ReportFigures> P3InspectionReport::readFigures(db::Database &database, 
                                                "where S.INTEZM_ID=:IntID"),
                                 institutionId);
     if (!professions)
-        return professions.status();
+        return professions.error();
     f.everyProfessionSupported = professions->value(0).toInt() > 0 && professions->value(0).toInt() == professions->value(1).toInt();
     f.overallDifference = f.codeValue(QStringLiteral("O3"), 3).value_or(0);
     return f;
