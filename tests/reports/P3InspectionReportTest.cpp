@@ -187,7 +187,7 @@ protected:
         const Result<QString> made = maker.makeDocument(report);
         m_messages = maker.messages();
         if (!made)
-            return made.status();
+            return made.error();
         return test::docx::layout(test::docx::readPart(*made));
     }
 
@@ -259,7 +259,7 @@ TEST_P(P3InspectionReportTest, ConditionsFollowFlagsAndFigures)
         paragraphs << QStringLiteral("{D END}.");
         auto layout = fill(paragraphs);
         EXPECT_OK(layout.status());
-        return layout ? layout->remove(QStringLiteral("¶")) : QString();
+        return layout ? QString(*layout).remove(QStringLiteral("¶")) : QString();
     };
     // Nothing inspected, no differences, tools above 20 thousand none missing.
     EXPECT_EQ(falseOnes(), QStringLiteral("b" "e" "g" "i" "l" "m" "."));
@@ -284,9 +284,10 @@ TEST_P(P3InspectionReportTest, EligibilityReasonsAndHeadcountsOfEveryProfession)
                        {QStringLiteral("FT_ELETSZ2"), 0}, {QStringLiteral("FT_TLETSZ2"), 24}});
     auto layout = fill({QStringLiteral("{NEMJOGSZOV}"), QStringLiteral("{MINDTAMLETSZ}")});
     ASSERT_OK(layout.status());
-    EXPECT_EQ(*layout, QStringLiteral("- a tanulószerződéssel rendelkező tanulók (hallgatók) létszám aránya (2007.09.15) 70% alatti↵"
-                                      "- a tanulószerződéssel rendelkező tanulók (hallgatók) létszáma (2008.02.15) nem éri el a 25 főt↵"
-                                      "¶Az ellenőrzés időpontjában nem minden szakmában van támogatással érintett létszám."));
+    // Each reason ends with CR LF, which the document writes as the end of a paragraph.
+    EXPECT_EQ(*layout, QStringLiteral("- a tanulószerződéssel rendelkező tanulók (hallgatók) létszám aránya (2007.09.15) 70% alatti¶"
+                                      "- a tanulószerződéssel rendelkező tanulók (hallgatók) létszáma (2008.02.15) nem éri el a 25 főt¶"
+                                      "∅¶Az ellenőrzés időpontjában nem minden szakmában van támogatással érintett létszám."));
 
     const QString every = QStringLiteral("Az ellenőrzés időpontjában támogatással érintett létszám van.");
     const QString notEvery = QStringLiteral("Az ellenőrzés időpontjában nem minden szakmában van támogatással érintett létszám.");

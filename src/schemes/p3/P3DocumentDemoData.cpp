@@ -21,9 +21,9 @@ struct Profile {
 
 const Profile profiles[] = {
     {"8042", 5, 3, 40, 4, 4, 38, true, false, 1501},
-    {"8532", 10, 5, 34, 3, 2, 36, true, true, 1502},
+    {"7412", 10, 5, 34, 0, 0, 24, true, false, 1502},
+    {"8532", 20, 10, 40, 3, 2, 36, true, true, 1502},
     {"8042", 4, 2, 30, 2, 2, 24, false, false, 1503},
-    {"7412", 2, 1, 28, 2, 1, 27, true, false, 1501},
     {"8532", 20, 10, 40, 15, 15, 52, false, true, 1502},
 };
 
@@ -74,8 +74,8 @@ Status writeDocumentDemoData(db::Database &database)
         const int id = list->at(i);
         const int kind = i % 5;
         const Profile &p = profiles[kind];
-        const bool firstOk = kind != 1 && kind != 3 && kind != 4;
-        const bool secondOk = kind != 2 && kind != 3 && kind != 4;
+        const bool firstOk = kind == 0 || kind == 3;
+        const bool secondOk = kind == 0 || kind == 2;
         const QVariantMap institution{
             {QStringLiteral("FT_TEAOR_ID"), QString::fromLatin1(p.activity)},
             {QStringLiteral("FT_MLETSZ1"), p.m1}, {QStringLiteral("FT_ELETSZ1"), p.e1}, {QStringLiteral("FT_TLETSZ1"), p.t1},
@@ -84,12 +84,12 @@ Status writeDocumentDemoData(db::Database &database)
             {QStringLiteral("FT_AGKGYK"), p.practicalOnly ? 1 : 0}, {QStringLiteral("FT_AGKARB"), p.recovery ? 1 : 0},
             {QStringLiteral("FT_AGKARBOSSZ"), p.recovery ? QVariant(45000.0) : QVariant()},
             {QStringLiteral("FT_AFAVT_ID"), p.vat},
-            {QStringLiteral("FT_VANELKNYILV"), kind == 0 || kind == 2 ? 1 : 0},
-            {QStringLiteral("FT_ELKNYILVMOD_ID"), kind == 0 || kind == 2 ? *separateMethod : QVariant()},
-            {QStringLiteral("FT_VOLT20E"), kind == 1 || kind == 2 ? 1 : 0},
-            {QStringLiteral("FT_MINDMV"), kind == 4 ? 0 : 1},
-            {QStringLiteral("FT_SZLAEGYEZ"), kind == 4 ? 0 : 1},
-            {QStringLiteral("FT_VOLTSZERZVALT"), kind == 4 ? 1 : 0},
+            {QStringLiteral("FT_VANELKNYILV"), kind == 0 || kind == 3 ? 1 : 0},
+            {QStringLiteral("FT_ELKNYILVMOD_ID"), kind == 0 || kind == 3 ? *separateMethod : QVariant()},
+            {QStringLiteral("FT_VOLT20E"), kind == 0 || kind == 1 ? 1 : 0},
+            {QStringLiteral("FT_MINDMV"), kind == 1 ? 0 : 1},
+            {QStringLiteral("FT_SZLAEGYEZ"), kind == 1 ? 0 : 1},
+            {QStringLiteral("FT_VOLTSZERZVALT"), kind == 1 ? 1 : 0},
         };
         QStringList sets;
         QVariantMap parameters{{QStringLiteral("ID"), id}};
@@ -106,7 +106,7 @@ Status writeDocumentDemoData(db::Database &database)
                 !s)
                 return s;
         const QVariant intId = id;
-        if (kind == 1 || kind == 2) {
+        if (kind == 0 || kind == 1) {
             const struct {
                 const char *name;
                 int count;
@@ -124,7 +124,7 @@ Status writeDocumentDemoData(db::Database &database)
                     !s)
                     return s;
         }
-        if (kind == 4) {
+        if (kind == 1) {
             if (Status s = insertRow(database, QStringLiteral("FT_SZLAELT"),
                                      {{QStringLiteral("INTEZM_ID"), intId}, {QStringLiteral("SZLASZAM"), QStringLiteral("SZ-2008/0412")},
                                       {QStringLiteral("SZALLITONEV"), QStringLiteral("Szerszám Centrum Kft.")},
@@ -156,7 +156,7 @@ Status writeDocumentDemoData(db::Database &database)
                 return s;
             changed << line::workshopInvoices;
         }
-        if (kind == 3) {
+        if (kind == 1) {
             if (Status s = addNote(database, id, line::materialInvoices, 307, QStringLiteral("AN-2008/031"), 54000, -12000,
                                    QStringLiteral("A számlán szereplő festékanyag a karbantartó szakma gyakorlati képzéséhez nem "
                                                   "kapcsolódik, az iskola épületének felújításához használták fel."));
