@@ -138,8 +138,13 @@ Status writeDocumentDemoData(db::Database &database)
                                       {QStringLiteral("IRASBERT"), 1}});
                 !s)
                 return s;
+            auto profession = database.scalar(QStringLiteral("select min(OKJ_ID) from FT_OKTSZAKM where INTEZM_ID=:I"),
+                                              {{QStringLiteral("I"), id}});
+            if (!profession)
+                return profession.status();
             if (Status s = insertRow(database, QStringLiteral("FT_MINDMV"),
-                                     {{QStringLiteral("INTEZM_ID"), intId}, {QStringLiteral("ESZKOZNEV"), QStringLiteral("Csavarhúzókészlet")},
+                                     {{QStringLiteral("INTEZM_ID"), intId}, {QStringLiteral("OKJ_ID"), *profession},
+                                      {QStringLiteral("ESZKOZNEV"), QStringLiteral("Csavarhúzókészlet")},
                                       {QStringLiteral("HIANYDB"), 2}, {QStringLiteral("FT_HIANYOK_ID"), 102},
                                       {QStringLiteral("HIANYERTEK"), 7800.0}});
                 !s)
