@@ -119,8 +119,8 @@ protected:
                                {QStringLiteral("FT_MLETSZ2"), second.masters},
                                {QStringLiteral("FT_ELETSZ2"), second.others},
                                {QStringLiteral("FT_TLETSZ2"), second.contracts},
-                               {QStringLiteral("FT_TAMJOG"), firstOn},
-                               {QStringLiteral("FT_TAMJOG2"), secondOn}});
+                               {QStringLiteral("FT_TAMJOG"), firstOn ? 1 : 0},
+                               {QStringLiteral("FT_TAMJOG2"), secondOn ? 1 : 0}});
     }
 
     /// The module's row of the institution, as the scheme data module keeps it.
@@ -216,7 +216,7 @@ TEST_P(EligibilityWindowTest, APendingEditIsCancelledWhenTheWindowGoes)
         ASSERT_OK(window.open());
         EXPECT_EQ(window.eligibility().first.ratioText(), QStringLiteral("75.00 %"));
         ASSERT_OK(row->edit());
-        row->setValue(QStringLiteral("FT_TAMJOG"), false);
+        row->setValue(QStringLiteral("FT_TAMJOG"), 0);
     }
     EXPECT_FALSE(row->isEditing());
     EXPECT_TRUE(row->value(QStringLiteral("FT_TAMJOG")).toBool());

@@ -44,9 +44,9 @@ Status S3TamJogEll::confirm()
     if (Status s = m_row.edit(); !s)
         return s;
     if (m_eligibility.switchesOffFirst())
-        m_row.setValue(QStringLiteral("FT_TAMJOG"), false);
+        m_row.setValue(QStringLiteral("FT_TAMJOG"), 0);
     if (m_eligibility.switchesOffSecond())
-        m_row.setValue(QStringLiteral("FT_TAMJOG2"), false);
+        m_row.setValue(QStringLiteral("FT_TAMJOG2"), 0);
     if (Status s = m_row.post(); !s) {
         m_row.cancel();
         return s;
