@@ -321,6 +321,24 @@ TEST_P(P3InspectionReportTest, EligibilityReasonsAndHeadcountsOfEveryProfession)
     EXPECT_EQ(answer(), every);
 }
 
+// The lines with findings in ID order, each once, numbered from 4 by MELLSSZ; a line's
+// finding counts whatever its amount (the findings nested under each line are in the
+// demo report's reference).
+TEST_P(P3InspectionReportTest, FindingsSectionsAreNumberedFromFour)
+{
+    insertInstitution();
+    const QList<QPair<int, double>> findings{{34, -100}, {17, 0}, {34, -50}, {9, 1}};
+    for (const auto &[line, objected] : findings)
+        ASSERT_OK(db::insertWithNextId(db(), QStringLiteral("FT_MEGALL"), institution,
+                                       {{QStringLiteral("INTEZM_ID"), institution}, {QStringLiteral("FT_EBEVSZOV_ID"), line},
+                                        {QStringLiteral("FT_MEGALLMOD_ID"), 301}, {QStringLiteral("KIFOGOSSZEG"), objected},
+                                        {QStringLiteral("FELJEGYZES"), 0}, {QStringLiteral("GEPI"), 0}})
+                      .status());
+    auto layout = fill({QStringLiteral("{P MELL NEXT}{MELLSSZ}. {F MELL.CIMKE}")});
+    ASSERT_OK(layout.status());
+    EXPECT_EQ(*layout, QStringLiteral("4. 7.¶5. B15.¶6. D25.")) << layout->toStdString();
+}
+
 ZORVAT_INSTANTIATE_ENGINES(P3InspectionReportTest);
 
 } // namespace
