@@ -76,6 +76,10 @@ inline const QString p3Statement = QStringLiteral("p3.nyilatkozat");
 inline const QString p3SupplementaryData = QStringLiteral("p3.kiegeszitoAdatok");
 inline const QString p3ToolInspection = QStringLiteral("p3.eszkozEllenorzes");
 inline const QString p3WorkingPaper = QStringLiteral("p3.munkapapir");
+// Program #3
+inline const QString p3Eligibility = QStringLiteral("p3.jogosultsag");
+inline const QString p3InspectionReport = QStringLiteral("p3.jegyzokonyv");
+inline const QString p3Notes = QStringLiteral("p3.feljegyzesek");
 } // namespace commands
 
 /// What a command receives.

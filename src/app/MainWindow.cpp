@@ -229,6 +229,7 @@ void MainWindow::registerSharedCommands()
     registerP1VoltStatementCommands(m_commands, m_environment);
     registerP1VoltDocumentCommands(m_commands, m_environment);
     registerP3Commands(m_commands, m_environment);
+    registerP3DocCommands(m_commands, m_environment);
     registerP2StatementCommands(m_commands, m_environment);
     registerP3StatementCommands(m_commands, m_environment);
     registerServiceCommands(m_commands, m_environment);

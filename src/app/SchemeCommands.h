@@ -43,5 +43,7 @@ void registerP3Commands(CommandRegistry &registry, CommandEnvironment &environme
 /// Program #3: "Intézmény nyilatkozata", "Intézmény kiegészítő adatok", "Helyszíni
 /// ellenőrzés" and "Helyszíni ellenőrzési munkapapír".
 void registerP3StatementCommands(CommandRegistry &registry, CommandEnvironment &environment);
+/// Program #3: "Jogosultság ellenőrzés", "Helyszíni ellenőrzési jegyzőkönyv", "Feljegyzések".
+void registerP3DocCommands(CommandRegistry &registry, CommandEnvironment &environment);
 
 } // namespace zorvat::app

@@ -128,7 +128,8 @@ public:
     /// The family a token belongs to: the longest prefix the report declared that the
     /// token starts with (exact case); nullptr when there is none.
     const TokenFamilyAnswer *tokenFamily(const QString &token) const;
-    /// The message for a condition the report does not know (default: name + "???").
+    /// The message for a condition the report does not know (default: name + "???"); an
+    /// empty message: the condition is false without a message.
     QString unknownConditionMessage(const QString &name) const;
 
     /// Runs once before the document is made, with the database at hand: reads what the

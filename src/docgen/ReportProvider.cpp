@@ -341,6 +341,9 @@ std::optional<bool> ReportProvider::condition(const QString &name)
 {
     if (const ConditionAnswer *answer = m_report.conditionAnswer(name))
         return (*answer)(*this);
+    // A report whose message for unknown conditions is empty answers them false silently.
+    if (m_report.unknownConditionMessage(name).isEmpty())
+        return false;
     return unknownCondition(name);
 }
 

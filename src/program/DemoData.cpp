@@ -9,6 +9,7 @@
 #include <schemes/p2/P2DemoData.h>
 #include <schemes/p3/P3DemoData.h>
 #include <schemes/p3/P3StatementDemoData.h>
+#include <schemes/p3/P3DocumentDemoData.h>
 #include <schemes/p1volt/P1VoltDemoData.h>
 
 #include <QDate>
@@ -84,6 +85,8 @@ Status DemoData::write(int institutions, const p1::P1DemoOptions &program1)
     if (Status s = p2::P2DemoData(m_database).write(); !s)
         return s;
     if (Status s = p3::P3DemoData(m_database).write(); !s)
+        return s;
+    if (Status s = p3::writeDocumentDemoData(m_database); !s)
         return s;
     if (Status s = p1volt::P1VoltDemoData(m_database).write(); !s)
         return s;

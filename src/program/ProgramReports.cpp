@@ -13,6 +13,8 @@
 #include <schemes/p1volt/S1Feljegy.h>
 #include <summaries/SummaryReports.h>
 #include <schemes/p3/HEllMPapir3Report.h>
+#include <schemes/p3/Feljegyzes3Report.h>
+#include <schemes/p3/P3InspectionReport.h>
 
 namespace zorvat::program {
 
@@ -77,6 +79,10 @@ const QList<ReportEntry> &programReports()
                     [](int) { return std::make_unique<p1volt::KeretkepzReport>(); }, {}},
         ReportEntry{QStringLiteral("HEllMPapir3"), QStringLiteral("Helyszíni ellenőrzési munkapapír"), {},
                     [](int) { return std::make_unique<p3::HEllMPapir3Report>(); }, {}},
+        ReportEntry{QStringLiteral("HelyszEllJk3"), QStringLiteral("Helyszíni ellenőrzési jegyzőkönyv"), {},
+                    [](int) { return std::make_unique<p3::P3InspectionReport>(); }, {}},
+        ReportEntry{QStringLiteral("Feljegyzes3"), QStringLiteral("Feljegyzés"), {3}, {}, [](const docgen::TaskRows &) { return 3; },
+                    [](int) { return p3::p3NotesList(); }, true},
     };
     // The summaries over every institution ("Összesítés").
     for (const summaries::SummaryMember &member : summaries::summaryMembers())

@@ -223,6 +223,9 @@ Status P3DemoData::write()
     for (const char *table : demoTables)
         if (Status s = m_database.execute(QStringLiteral("delete from %1").arg(QString::fromLatin1(table))); !s)
             return s;
+    // The catalogues again: the program's demo clears every table before the schemes write.
+    if (Status s = writeReferenceRows(m_database); !s)
+        return s;
     auto list = institutions();
     if (!list)
         return list.status();
