@@ -95,7 +95,7 @@ QString formatFieldValue(const QVariant &value, db::FieldType type, const QStrin
     case db::FieldType::Float:
         if (formats.floatStyle == FloatStyle::Plain && formats.displayFormat(name).isEmpty() && !formats.hasTwoDecimals(name))
             return value.isNull() ? QString() : formatPlainFloat(value.toDouble());
-        if (value.isNull() && formats.hasTwoDecimals(name))
+        if (value.isNull() && (formats.hasTwoDecimals(name) || formats.emptyNullAmounts))
             return {};
         return formats::formatFloat(value.isNull() ? 0.0 : value.toDouble(), amountFormat(name, formats));
     case db::FieldType::Bool:

@@ -40,6 +40,8 @@ struct FieldFormats {
     QStringList twoDecimalNames;
     /// How floats without a format of their own print.
     FloatStyle floatStyle = FloatStyle::Amount;
+    /// Amounts that are NULL print as an empty text instead of 0.
+    bool emptyNullAmounts = false;
     /// Amounts printed in the unit their row holds in another field ("ELLENORZENDO" →
     /// "DSPFORMAT": a line whose unit is "fő" prints "1 234 fő"); see formatInUnit().
     QHash<QString, QString> unitFields;
