@@ -29,7 +29,7 @@ QString assetAmounts(const QString &where)
                "case when %4 and not %5 then %1 end as NEMBHELY, "
                "case when %4 and A.FOKSZLAMAS=1 then %1 end as NEMBHKONYV, "
                // No supported headcount of the asset's trade group at the institution.
-               "case when not exists (select 1 from DT_LETSZ L where L.INTEZM_ID=A.INTEZM_ID and L.SZMCSOP_ID=A.SZMCSOP_ID "
+               "case when A.SZMCSOP_ID is not null and not exists (select 1 from DT_LETSZ L where L.INTEZM_ID=A.INTEZM_ID and L.SZMCSOP_ID=A.SZMCSOP_ID "
                "and (L.TAM3>0 or L.VOLTTAMLETSZ=1)) then %1-A.HIANYBRERTEK end as NULLATL "
                "from DT_AVB A where %6")
         .arg(value, assetCategory(AssetCategory::NotFound), assetCategory(AssetCategory::FoundNotInUse), foundOrPresented,

@@ -20,7 +20,7 @@ namespace zorvat::summaries {
 /// not found; NEMTAMCEL training relation 1403; NINCSHASZN found and not in use; NEMBHELY
 /// found or presented (ESZKBEMUT) and not at its declared site; NEMBHKONYV found or
 /// presented and booked elsewhere; NULLATL (TELJFIGYERTEK − HIANYBRERTEK) when the
-/// institution has no headcount row (DT_LETSZ) of the asset's trade group with TAM3 > 0 or
+/// asset has a trade group and the institution has no headcount row (DT_LETSZ) of it with TAM3 > 0 or
 /// VOLTTAMLETSZ. An asset whose six amounts are all 0 or empty is left out. Everything is
 /// read by plain statements (nothing is written), so two users making the document at once
 /// never meet, and no right beyond reading is needed. A1, AS and EM follow INT; amounts that

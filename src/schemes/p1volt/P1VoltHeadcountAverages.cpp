@@ -30,7 +30,7 @@ QString categorySum(std::initializer_list<const char *> stems)
 // The average of a three-period sum, rounded to 2 decimals in decimal arithmetic.
 QString average(const QString &sum)
 {
-    return QStringLiteral("cast(round(cast(%1 as numeric) / 3, 2) as double precision)").arg(sum);
+    return QStringLiteral("cast(round(cast(%1 as numeric) / 3.0, 2) as double precision)").arg(sum);
 }
 
 } // namespace
