@@ -11,11 +11,12 @@ QString registerColumns(const QString &suffix, const QString &support)
 {
     return QStringLiteral("cast(F.FLTIPUS_ID as varchar(10)) || '.' || cast(F.FLELEM_ID as varchar(10)) as FELADAT, "
                           "I.NEV, I.IRSZ, I.VAROS, I.CIM, I.TKVNEV, I.TKVBEOSZTAS, I.TKVTELEFON, I.SZERZSZ%1 as SZERZSZ, "
-                          "%2 as TAMOSSZ, I.HELLDAT%1 as HELLDAT, I.HELLHELY%1 as HELLHELYSZIN, M.SORSZAM, M.OK, I.ID")
+                          "%2 as TAMOSSZ, I.HELLDAT%1 as HELLDAT, I.HELLHELY%1 as HELLHELYSZIN, M.SORSZAM, M.OK, I.ID, M.MID")
         .arg(suffix, support);
 }
 
-// One scheme's part: its tasks, each institution's findings `findings` (INTEZM_ID, SORSZAM, OK)
+// One scheme's part: its tasks, each institution's findings `findings` (INTEZM_ID, SORSZAM, OK, MID:
+// the finding's key, which orders findings of the same number)
 // joined so that an institution without any still gives its row.
 QString registerPart(const QString &suffix, const QString &support, const QString &tasks, const QString &findings)
 {
@@ -24,10 +25,10 @@ QString registerPart(const QString &suffix, const QString &support, const QStrin
         .arg(registerColumns(suffix, support), findings, tasks, suffix);
 }
 
-// By task and name (a union is ordered from outside: PostgreSQL orders a union by plain columns only).
+// By task, name and finding (a union is ordered from outside: PostgreSQL orders a union by plain columns only).
 QString ordered(const QString &rows)
 {
-    return QStringLiteral("select R.* from (%1) R order by R.FELADAT, R.NEV collate hu, R.ID, R.SORSZAM").arg(rows);
+    return QStringLiteral("select R.* from (%1) R order by R.FELADAT, R.NEV collate hu, R.ID, R.SORSZAM, R.MID").arg(rows);
 }
 
 QHash<QString, db::FieldType> registerTypes()
@@ -74,7 +75,7 @@ QString OEllenorzesReport::program1Sql()
         found << QStringLiteral("(K.SORSZAM=%1 and S.S%1>0)").arg(number);
     }
     // Per institution the five category sums, turned into one finding row per category above 0.
-    const QString findings = QStringLiteral("select S.INTEZM_ID, K.SORSZAM, K.OK from (select A.INTEZM_ID, %1 from DT_AVB A "
+    const QString findings = QStringLiteral("select S.INTEZM_ID, K.SORSZAM, K.OK, K.SORSZAM as MID from (select A.INTEZM_ID, %1 from DT_AVB A "
                                             "group by A.INTEZM_ID) S join (%2) K on %3")
                                  .arg(sums.join(QStringLiteral(", ")), kinds.join(QStringLiteral(" union all ")),
                                       found.join(QStringLiteral(" or ")));
@@ -84,7 +85,7 @@ QString OEllenorzesReport::program1Sql()
 QString OEllenorzesReport::program2Sql()
 {
     auto findings = [](const LineScheme &part) {
-        return QStringLiteral("select M.INTEZM_ID, M.SORSZAM, K.NEV as OK from %1 M left join P2_KODOK K on K.ID=M.P2_MEGALLMOD_ID")
+        return QStringLiteral("select M.INTEZM_ID, M.SORSZAM, K.NEV as OK, M.ID as MID from %1 M left join P2_KODOK K on K.ID=M.P2_MEGALLMOD_ID")
             .arg(part.findingsTable);
     };
     const QString main = registerPart(QStringLiteral("2"), QStringLiteral("I.P2_ELFOGOSSZ2"),
@@ -97,7 +98,7 @@ QString OEllenorzesReport::program2Sql()
 QString OEllenorzesReport::program1VoltSql()
 {
     const QString support = QStringLiteral("(select E.ELLENORZENDO*1000 from EBEV E where E.INTEZM_ID=I.ID and E.EBEVSZOV_ID=2)");
-    const QString findings = QStringLiteral("select M.INTEZM_ID, M.SORSZAM, K.NEV as OK from MEGALLAP M "
+    const QString findings = QStringLiteral("select M.INTEZM_ID, M.SORSZAM, K.NEV as OK, M.ID as MID from MEGALLAP M "
                                             "left join MEGALLAPMOD K on K.ID=M.MEGALLAPMOD_ID");
     return ordered(registerPart(QStringLiteral("1"), support, QStringLiteral("F.FLTIPUS_ID=4"), findings));
 }

@@ -283,7 +283,7 @@ TEST_P(CrossInstitutionHeadcountTest, PerAssetAmountsAndTotals)
     addHeadcount(1, {10, 12, 5});
     addHeadcount(1, {10, 0, 6, QStringLiteral("54 4641 01"), 0});
     for (const AmountCase &c : cases)
-        addAsset(1, QString::fromUtf8(c.name), c.asset);
+        addAsset(1, QString::fromUtf8(c.name).left(2), c.asset); // the case number as AVBSZAM
     // Béta has no headcount rows: its asset of group 5 counts, one without a trade group does not.
     addAsset(2, QStringLiteral("B"), {.found = 0, .inUse = 0, .value = 500.0, .group = 5, .shortage = 100.0});
     addAsset(2, QStringLiteral("B2"), {.relation = 1403, .value = 250.0, .group = QVariant(), .shortage = 50.0});
@@ -299,7 +299,7 @@ TEST_P(CrossInstitutionHeadcountTest, PerAssetAmountsAndTotals)
     QStringList expected;
     for (const AmountCase &c : cases)
         if (c.amounts)
-            expected << QString::fromUtf8(c.name) + QLatin1Char('|') + QString::fromUtf8(c.amounts);
+            expected << QString::fromUtf8(c.name).left(2) + QLatin1Char('|') + QString::fromUtf8(c.amounts);
     EXPECT_EQ(listed(data, QStringLiteral("A1"), QStringList{QStringLiteral("AVBSZAM")} + amounts), expected);
     EXPECT_EQ(single(data, QStringLiteral("AS"), amounts), QStringLiteral("2 000|1 000|1 000|1 000|1 000|800"));
     // The categories of the inspection report: S1 presented but not identified, S3 1403 and 1404.
