@@ -22,7 +22,8 @@ namespace zorvat::docgen {
 /// | text              | as it is                                                             |
 ///
 /// NULL prints as an empty text, except an amount, which prints as 0 (a sum over no rows
-/// is NULL and reads as nothing spent); amounts named in twoDecimalNames stay empty.
+/// is NULL and reads as nothing spent); amounts named in twoDecimalNames stay empty, and
+/// every amount does with emptyNullAmounts.
 /// Names compare case-insensitively.
 ///
 /// A report that writes floats as they are stored sets FloatStyle::Plain: a
