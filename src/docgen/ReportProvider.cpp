@@ -7,6 +7,8 @@
 #include <db/Database.h>
 #include <db/Dataset.h>
 
+#include <QSet>
+
 namespace zorvat::docgen {
 
 namespace {
@@ -107,8 +109,16 @@ void ReportProvider::bindParameters(const RowSource &source, db::Dataset &datase
     const QVariantMap &parameters = m_report.parameters();
     for (auto it = parameters.constBegin(); it != parameters.constEnd(); ++it)
         dataset.setParameter(it.key(), it.value());
-    for (const LinkedParameter &link : source.linked)
-        dataset.setParameter(link.parameter, currentValue(link.source, link.field));
+    // A source that follows two lists (walked one after the other) takes the value of the
+    // one that stands on a record.
+    QSet<QString> bound;
+    for (const LinkedParameter &link : source.linked) {
+        const QVariant value = currentValue(link.source, link.field);
+        if (value.isNull() && bound.contains(link.parameter))
+            continue;
+        dataset.setParameter(link.parameter, value);
+        bound.insert(link.parameter);
+    }
 }
 
 QVariant ReportProvider::currentValue(const QString &sourceName, const QString &field)

@@ -1,7 +1,10 @@
 #include "SummaryReports.h"
 
 #include "OElvegzesReport.h"
+#include "OEllenorzesReport.h"
+#include "OLetszamReport.h"
 #include "OMegallReport.h"
+#include "OReszlEszkozReport.h"
 #include "OReszlMegallReport.h"
 
 namespace zorvat::summaries {
@@ -26,6 +29,19 @@ const QList<SummaryMember> &summaryMembers()
             list << SummaryMember{memberName(QStringLiteral("OReszlMegall"), scheme), prefix + QStringLiteral(" › Részletezett megállapítások"),
                                   [scheme] { return std::make_unique<OReszlMegallReport>(scheme); }};
         }
+        // Headcounts, findings per asset and the register of inspections.
+        list << SummaryMember{QStringLiteral("OLetszam4"), QStringLiteral("Prg#1 › Összesítés a létszámok alakulásáról"),
+                              [] { return std::make_unique<OLetszamReport>(SummaryScheme::Program1, OLetszamReport::Scope::Totals); }};
+        list << SummaryMember{QStringLiteral("OReszlLetszam4"), QStringLiteral("Prg#1 › Részletes létszámok alakulása"),
+                              [] { return std::make_unique<OLetszamReport>(SummaryScheme::Program1, OLetszamReport::Scope::PerInstitution); }};
+        list << SummaryMember{QStringLiteral("OReszlEszkoz4"), QStringLiteral("Prg#1 › Eszközönként részletezett megállapítások"),
+                              [] { return std::make_unique<OReszlEszkozReport>(); }};
+        list << SummaryMember{QStringLiteral("OLetszam1"), QStringLiteral("Prg#1Volt › Összesítés a létszámok alakulásáról"),
+                              [] { return std::make_unique<OLetszamReport>(SummaryScheme::Program1Volt, OLetszamReport::Scope::Totals); }};
+        list << SummaryMember{QStringLiteral("OReszlLetszam1"), QStringLiteral("Prg#1Volt › Részletes létszámok alakulása"),
+                              [] { return std::make_unique<OLetszamReport>(SummaryScheme::Program1Volt, OLetszamReport::Scope::PerInstitution); }};
+        list << SummaryMember{QStringLiteral("OEllenorzes"), QStringLiteral("Összesítés az elvégzett ellenőrzésekről"),
+                              [] { return std::make_unique<OEllenorzesReport>(); }};
         return list;
     }();
     return members;

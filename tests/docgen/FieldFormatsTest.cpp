@@ -54,6 +54,13 @@ FieldFormats byNameParts()
     return f;
 }
 
+FieldFormats emptyWhenNull()
+{
+    FieldFormats f;
+    f.nullAmountsEmpty = true;
+    return f;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     FieldFormats, ReportFieldFormat,
     ::testing::Values(
@@ -67,6 +74,9 @@ INSTANTIATE_TEST_SUITE_P(
         FieldCase{"_DB", 12.5, FieldType::Float, "TAN_DB", {}, "13"},
         FieldCase{"_DB wins over _SZAZALEK", 12.5, FieldType::Float, "X_SZAZALEK_DB", {}, "13"},
         FieldCase{"amount NULL reads as nothing spent", QVariant(), FieldType::Float, "OSSZEG", {}, "0"},
+        FieldCase{"amount NULL with empty NULL amounts", QVariant(), FieldType::Float, "NEMELOT", emptyWhenNull(), ""},
+        FieldCase{"amount 0 with empty NULL amounts", 0.0, FieldType::Float, "NEMELOT", emptyWhenNull(), "0"},
+        FieldCase{"amount with empty NULL amounts", 1234.0, FieldType::Float, "NEMELOT", emptyWhenNull(), "1 234"},
         FieldCase{"two-decimal name", 12.345, FieldType::Float, "dt_tamarany", withDisplayFormats(), "12.35"},
         FieldCase{"two-decimal name NULL", QVariant(), FieldType::Float, "DT_TAMARANY", withDisplayFormats(), ""},
         FieldCase{"amount with its own display format", -1500.0, FieldType::Float, "OSSZEG", withDisplayFormats(), "-1 500 Ft"},

@@ -1,6 +1,7 @@
 #include "P1VoltSchema.h"
 
 #include "P1VoltDatabaseObjects.h"
+#include "P1VoltHeadcountAverages.h"
 #include "P1VoltReferenceData.h"
 
 namespace zorvat::p1volt {
@@ -239,6 +240,8 @@ db::SchemaModule p1voltSchemaModule()
                                  [](db::Database &database) { return writeReferenceRows(database); }};
     m.steps << db::MigrationStep{1, QStringLiteral("Program #1Volt adatbázis-objektumai"),
                                  [](db::Database &database) { return createDatabaseObjects(database); }};
+    m.steps << db::MigrationStep{2, QStringLiteral("Program #1Volt átlaglétszámai szakmánként"),
+                                 [](db::Database &database) { return createHeadcountAverageViews(database); }};
     return m;
 }
 
