@@ -1,6 +1,7 @@
 // The demo declaration: every rule of the declaration window has something to show.
 #include "P1VoltWindowTest.h"
 
+#include <schemes/p1volt/FindingsGenerators.h>
 #include <schemes/p1volt/P1VoltDemoData.h>
 #include <schemes/p1volt/SEBev.h>
 
@@ -61,6 +62,46 @@ TEST_P(P1VoltDemoDataTest, EveryMaximumHasAValueAndOneLineExceedsIt)
     EXPECT_EQ(scalar(QStringLiteral("select KTGELSZATALANY from INTEZM where ID=12")).toInt(), 1);
     EXPECT_EQ(scalar(QStringLiteral("select MIKROVALL from INTEZM where ID=11")).toInt(), 1);
     EXPECT_GT(scalar(QStringLiteral("select count(*) from HIANYOKJ")).toInt(), 0);
+}
+
+// The demo parts written one after another agree: the generated findings are those of
+// every group row and of the pay check (generating them again changes nothing), no group and
+// trade has two rows, and no data change is entered twice.
+TEST_P(P1VoltDemoDataTest, TheDemoPartsAgree)
+{
+    const QString findings = QStringLiteral("select EBEVSZOV_ID, KIFOGOSSZEG, ELTERESOKA from MEGALLAP where INTEZM_ID=:I and GEPI=1 "
+                                            "order by EBEVSZOV_ID, ID");
+    auto read = [&](int id) {
+        QStringList rows;
+        auto q = db().query(findings, {{QStringLiteral("I"), id}});
+        EXPECT_OK(q.status());
+        if (q)
+            while (q.value().next())
+                rows << QStringLiteral("%1|%2|%3").arg(q.value().value(0).toInt()).arg(q.value().value(1).toDouble()).arg(q.value().value(2).toString());
+        return rows;
+    };
+    for (int id : {11, 12}) {
+        SCOPED_TRACE(id);
+        const QStringList written = read(id);
+        ASSERT_FALSE(written.isEmpty());
+        const QVariantMap id_{{QStringLiteral("I"), id}};
+        const double wages = scalar(QStringLiteral("select sum(SZAMOLTBER) from DOLGDIJAZAS where INTEZM_ID=:I"), id_).toDouble();
+        ASSERT_OK(p1volt::recomputeCalculatedWages(db(), id));
+        EXPECT_EQ(scalar(QStringLiteral("select sum(SZAMOLTBER) from DOLGDIJAZAS where INTEZM_ID=:I"), id_).toDouble(), wages);
+        ASSERT_OK(p1volt::generateHeadcountFindings(db(), id, id == 12).status());
+        ASSERT_OK(p1volt::generatePayFinding(db(), id).status());
+        EXPECT_EQ(read(id), written);
+        EXPECT_EQ(scalar(QStringLiteral("select count(*) from (select TANCSOP_ID, OKJ_ID from EBTANULOLETSZ2 where INTEZM_ID=:I "
+                                        "group by TANCSOP_ID, OKJ_ID having count(*)>1) G"),
+                         id_)
+                      .toInt(),
+                  0);
+        EXPECT_EQ(scalar(QStringLiteral("select count(*) from (select MEGNEVEZES from ADATVALT where INTEZM_ID=:I "
+                                        "group by MEGNEVEZES having count(*)>1) G"),
+                         id_)
+                      .toInt(),
+                  0);
+    }
 }
 
 ZORVAT_INSTANTIATE_ENGINES(P1VoltDemoDataTest);

@@ -1,10 +1,12 @@
 // The notes of Program #1Volt: the template and name of each kind of note, the titles, the
 // computation texts, the notes list with its colours and print-all (only the notes with an
-// objected amount, in order), the detail sources of each group on the demo institution,
+// objected amount, in order), the detail sources of each group (on the group rows of
+// P1VoltGroupRows.h),
 // the documents of one note per template against stored references
 // (tests/data/reports/golden; after an intended change run once with ZORVAT_UPDATE_GOLDEN=1
 // and review the difference), and zorvat-cli's notes.
 #include "DocxFixture.h"
+#include "P1VoltGroupRows.h"
 #include "RecordingDialogs.h"
 #include "RecordingPrinter.h"
 #include "TempFolder.h"
@@ -170,7 +172,7 @@ TEST_P(Feljegyzes1ReportTest, ListColoursAndPrintAllSkipTheNotesWithoutObjectedA
     }
     // The red notes in SORSZAM order; the hand-entered 5.1.b. carries its sequence number.
     QStringList expected;
-    for (const char *name : {"31_1_a_", "31_2_a_", "31_2_c_", "31_6_", "33_1_", "33_2_", "33_3_", "5_8_a_", "5_1_b_26"})
+    for (const char *name : {"31_1_a_", "31_1_c_", "31_2_a_", "31_4_b_", "31_5_a_", "31_6_", "33_1_", "33_2_", "33_3_", "5_8_a_", "5_1_b_26"})
         expected << QStringLiteral("11_011_Feljegyzes_") + QString::fromLatin1(name);
     EXPECT_EQ(open.size(), expected.size());
     EXPECT_EQ(printedLabels, expected);
@@ -180,6 +182,8 @@ TEST_P(Feljegyzes1ReportTest, ListColoursAndPrintAllSkipTheNotesWithoutObjectedA
 
 TEST_P(Feljegyzes1ReportTest, GroupSourcesAreRestrictedByTheLine)
 {
+    // The notes compute their details from the group rows when they are made.
+    ASSERT_NO_FATAL_FAILURE(test::replaceP1VoltGroupRows(db(), institution));
     NotesListController notes(p1volt::p1voltNotesList(), context(), m_dialogs);
     ASSERT_OK(notes.open());
     // 31.1.b. (TANSZERZ2): only the group with students under contract in the third period.

@@ -1,10 +1,11 @@
 // The instructor frames table of Program #1Volt on the itemised demo institution: the
 // rows of a qualification group (period rows and the instructor's total row), the totals,
-// the number formats and NULL as empty, an empty group, the refusal under flat-rate
+// the number formats and NULL as empty (these on the group rows of P1VoltGroupRows.h), an empty group, the refusal under flat-rate
 // accounting; the document against its stored reference (tests/data/reports/golden; after
 // an intended change run once with ZORVAT_UPDATE_GOLDEN=1 and review the difference); and
 // zorvat-cli.
 #include "DocxFixture.h"
+#include "P1VoltGroupRows.h"
 #include "RecordingDialogs.h"
 #include "TempFolder.h"
 #include "TestDatabase.h"
@@ -78,6 +79,7 @@ protected:
 
 TEST_P(KeretkepzReportTest, PeriodRowsThenTheInstructorsTotal)
 {
+    ASSERT_NO_FATAL_FAILURE(test::replaceP1VoltGroupRows(db(), 11));
     const QString row = QStringLiteral("{P A2 NEXT}{F A2.NEV}{F A2.NEV2}/{F A2.FOALL}/{F A2.IDOSZAK}/{F A2.ORAATLAG}/{F A2.TENYEZO3}/"
                                        "{F A2.FOSSZ}/{F A2.FOSSZ2}/{F A2.MINBER}/{F A2.SZORZO}");
     EXPECT_EQ(fill({row, QStringLiteral("{F O2.FOSSZ}/{F O.FOSSZ}/{F O0.FOSSZ}/{F O20.FOSSZ}")}),
@@ -90,6 +92,7 @@ TEST_P(KeretkepzReportTest, PeriodRowsThenTheInstructorsTotal)
 
 TEST_P(KeretkepzReportTest, FormatsNullsAndUnknownTokens)
 {
+    ASSERT_NO_FATAL_FAILURE(test::replaceP1VoltGroupRows(db(), 11));
     // Qualification 1: the multiplier 3.0; accounted headcounts with two decimals.
     EXPECT_EQ(fill({QStringLiteral("{F A1.SZORZO}/{F A1.ELSZLETSZAM}/{F A10.ELSZLETSZAM}/{F A10.FOSSZ}/{NINCS}/{INT_NEV}")}),
               QString::fromUtf8("3.00/3.60/5.58/182 797//Nyomdaipari Kft."));

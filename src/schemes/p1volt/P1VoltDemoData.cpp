@@ -12,6 +12,8 @@
 #include <QDate>
 #include <QSqlQuery>
 
+#include <iterator>
+
 namespace zorvat::p1volt {
 
 namespace {
@@ -64,9 +66,13 @@ Status P1VoltDemoData::write()
     for (int i = 0; i < ids.size(); ++i)
         if (Status s = writeInstitution(ids.at(i), i % 2); !s)
             return s;
-    for (int i = 0; i < ids.size(); ++i)
+    // The findings are generated from every headcount row, the statement's among them.
+    for (int i = 0; i < ids.size(); ++i) {
         if (Status s = writeStatementDemoRows(m_database, ids.at(i), i % 2); !s)
             return s;
+        if (Status s = writeFindings(ids.at(i), i % 2); !s)
+            return s;
+    }
     for (int i = 0; i < ids.size(); ++i)
         if (Status s = writeDocumentDemoRows(m_database, ids.at(i), i % 2); !s)
             return s;
@@ -217,11 +223,29 @@ Status P1VoltDemoData::writeInstitution(int id, int variant)
     if (Status s = insert(QStringLiteral("KAPCSFEJLMEGALL"), {{QStringLiteral("KAPCSINTEZM_ID"), partners[1]}, {QStringLiteral("TAMOSSZEG"), 300}}).status(); !s)
         return s;
 
-    // The pay check: two of the four selected, with their objected differences.
+    return Status::ok();
+}
+
+Status P1VoltDemoData::writeFindings(int id, int variant)
+{
+    db::Database &db = m_database;
+    const bool itemised = variant == 0;
+    auto staffIds = db.query(QStringLiteral("select ID from DOLGOZO where INTEZM_ID=:I order by ID"), {{QStringLiteral("I"), id}});
+    if (!staffIds)
+        return staffIds.status();
+    QList<qint64> staff;
+    while (staffIds.value().next())
+        staff << staffIds.value().value(0).toLongLong();
+    if (staff.size() < 2)
+        return Error{QStringLiteral("A mintaadatok bérellenőrzéséhez hiányoznak a dolgozók.")};
+
+    // The pay check, its calculated wages from the instructors' days in every group row:
+    // two of the four selected, with their objected differences.
     const double declaredWages[] = {1800000, 1500000, 2200000, 600000};
-    for (int i = 0; i < staff.size(); ++i)
-        if (Status s = insert(QStringLiteral("DOLGDIJAZAS"), {{QStringLiteral("DOLGOZO_ID"), staff[i]}, {QStringLiteral("ELLENORZOTT"), 0},
-                                                              {QStringLiteral("BEVALLBER"), declaredWages[i]}, {QStringLiteral("SZAMOLTBER"), 0}}).status();
+    for (int i = 0; i < staff.size() && i < int(std::size(declaredWages)); ++i)
+        if (Status s = db.insert(QStringLiteral("DOLGDIJAZAS"), {{QStringLiteral("INTEZM_ID"), id}, {QStringLiteral("DOLGOZO_ID"), staff[i]},
+                                                                 {QStringLiteral("ELLENORZOTT"), 0}, {QStringLiteral("BEVALLBER"), declaredWages[i]},
+                                                                 {QStringLiteral("SZAMOLTBER"), 0}}).status();
             !s)
             return s;
     // The calculations and generators below read views over every institution: done for the

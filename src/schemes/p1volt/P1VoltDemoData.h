@@ -21,6 +21,9 @@ public:
     Status write();
     /// One institution's rows; variant 0 itemised (micro, from 1 March), 1 flat rate.
     Status writeInstitution(int institutionId, int variant);
+    /// One institution's findings: a hand-entered one, the generated headcount and pay
+    /// findings of its headcount rows and pay check, and the recalculated declaration.
+    Status writeFindings(int institutionId, int variant);
 
 private:
     db::Database &m_database;

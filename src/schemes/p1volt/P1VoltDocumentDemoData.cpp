@@ -67,22 +67,19 @@ Status writeDocumentDemoRows(db::Database &database, int id, int variant)
         !s)
         return s;
 
-    const QList<std::tuple<const char *, const char *, int>> changes{
-        {"Székhely", "9021 Győr, Ipari park 3.", 1},
-        {"Képviselő", "Horváth Gábor ügyvezető", itemised ? 0 : 1},
-    };
-    for (const auto &[what, value, written] : changes)
-        if (Status s = database.insert(QStringLiteral("ADATVALT"), {{QStringLiteral("INTEZM_ID"), id},
-                                                                      {QStringLiteral("MEGNEVEZES"), QString::fromUtf8(what)},
-                                                                      {QStringLiteral("ADAT"), QString::fromUtf8(value)},
-                                                                      {QStringLiteral("IRASBERT"), written}})
-                           .status();
-            !s)
-            return s;
-    if (Status s = database.execute(QStringLiteral("update INTEZM set VOLTSZERZVALT=1, VOLTKOZTART=:K, KOZTART1=:K1, "
-                                                   "TKVNEV=coalesce(TKVNEV, :Rep), TKVBEOSZTAS=coalesce(TKVBEOSZTAS, :Post) where ID=:I"),
-                                    {{QStringLiteral("K"), itemised ? 0 : 1}, {QStringLiteral("K1"), itemised ? 0 : 125000},
-                                     {QStringLiteral("Rep"), QString::fromUtf8("Horváth Gábor")},
+    // The statement's rows hold the answers about data changes and public dues and the
+    // change of seat; these add the change of representative (not yet written down by the
+    // flat-rate institution) and the representative who signs the report.
+    if (Status s = database.insert(QStringLiteral("ADATVALT"), {{QStringLiteral("INTEZM_ID"), id},
+                                                                  {QStringLiteral("MEGNEVEZES"), QString::fromUtf8("Képviselő")},
+                                                                  {QStringLiteral("ADAT"), QString::fromUtf8("Horváth Gábor ügyvezető")},
+                                                                  {QStringLiteral("IRASBERT"), itemised ? 0 : 1}})
+                       .status();
+        !s)
+        return s;
+    if (Status s = database.execute(QStringLiteral("update INTEZM set VOLTSZERZVALT=1, TKVNEV=coalesce(TKVNEV, :Rep), "
+                                                   "TKVBEOSZTAS=coalesce(TKVBEOSZTAS, :Post) where ID=:I"),
+                                    {{QStringLiteral("Rep"), QString::fromUtf8("Horváth Gábor")},
                                      {QStringLiteral("Post"), QString::fromUtf8("ügyvezető")}, {QStringLiteral("I"), id}});
         !s)
         return s;

@@ -38,14 +38,23 @@ Status writeStatementDemoRows(db::Database &db, int id, int variant)
     auto partners = ids(db, QStringLiteral("select ID from KAPCSINTEZM where INTEZM_ID=:I order by ID"), id);
     auto workshops = ids(db, QStringLiteral("select ID from TANMUHELY where INTEZM_ID=:I order by ID"), id);
     auto trades = ids(db, QStringLiteral("select ID from OKJ where ID not in (select OKJ_ID from HIANYOKJ) order by ID"), id);
-    auto shortage = ids(db, QStringLiteral("select min(OKJ_ID) from HIANYOKJ"), id);
+    auto shortage = ids(db, QStringLiteral("select distinct OKJ_ID from HIANYOKJ order by OKJ_ID"), id);
     for (const auto *r : {&groups, &staff, &partners, &workshops, &trades, &shortage})
         if (!*r)
             return r->status();
     if (groups->size() < 3 || staff->size() < 3 || partners->size() < 2 || workshops->isEmpty() || trades->isEmpty() || shortage->isEmpty())
         return Error{QStringLiteral("A nyilatkozat mintaadataihoz hiányoznak a törzsadatok.")};
     const QVariant plainTrade = trades->first();
-    const QVariant shortageTrade = shortage->first();
+    // A row is one group and trade: group A is chosen again with a shortage trade it has no row of.
+    auto groupATrades = ids(db, QStringLiteral("select OKJ_ID from EBTANULOLETSZ2 where INTEZM_ID=:I and TANCSOP_ID=%1").arg(groups->first().toLongLong()), id);
+    if (!groupATrades)
+        return groupATrades.status();
+    QVariant shortageTrade;
+    for (const QVariant &trade : *shortage)
+        if (!shortageTrade.isValid() && !groupATrades->contains(trade))
+            shortageTrade = trade;
+    if (!shortageTrade.isValid())
+        return Error{QStringLiteral("A nyilatkozat mintaadataihoz hiányoznak a törzsadatok.")};
 
     // The answers: every list of the statement has something to show.
     QVariantMap answers{{QStringLiteral("ETKMOD_ID"), 1},        {QStringLiteral("ELTEROTMSZEKH"), 1},   {QStringLiteral("VOLTVIFIZ"), 1},
