@@ -17,6 +17,8 @@
 #include <memory>
 #include <vector>
 
+struct sqlite3_stmt;
+
 namespace zorvat::db {
 
 class Database;
@@ -320,6 +322,8 @@ private:
 
     DatasetState m_state = DatasetState::Inactive;
     std::unique_ptr<QSqlQuery> m_query;
+    // A SQLite query's statement, read directly after its first row (see readRows()).
+    sqlite3_stmt *m_statement = nullptr;
     bool m_fullyFetched = true;
     Status m_readStatus;
     // Set while rows are being added or removed: whoever hears of the change (a model, a

@@ -35,6 +35,8 @@ public:
     Status open() override
     {
         m_owner.bindParameters(m_declaration, m_dataset);
+        // The fields are read anew with the rows.
+        m_printers.clear();
         return m_dataset.open();
     }
     void close() override { m_dataset.close(); }
@@ -49,18 +51,31 @@ public:
     int recordNumber() const override { return hasRecord() ? m_dataset.currentRow() + 1 : 0; }
     std::optional<QString> text(const QString &field) const override
     {
-        const db::DatasetField *description = m_dataset.field(field);
-        if (!description)
-            return std::nullopt;
+        // A list asks the same names on every row: each is looked up and its printing rule
+        // chosen once.
+        auto printer = m_printers.constFind(field);
+        if (printer == m_printers.cend()) {
+            const int index = m_dataset.fieldIndex(field);
+            if (index < 0)
+                return std::nullopt;
+            const FieldPrinter rule(m_dataset.fields().at(index).type, field, m_owner.m_report.fieldFormats());
+            printer = m_printers.insert(field, {index, rule});
+        }
         if (!hasRecord())
             return QString();
-        return m_owner.format(m_dataset.value(field), description->type, field);
+        return printer->printer.print(m_dataset.record().value(printer->index));
     }
 
 private:
+    struct PrintedField {
+        int index = -1;
+        FieldPrinter printer;
+    };
+
     ReportProvider &m_owner;
     const RowSource m_declaration;
     db::Dataset m_dataset;
+    mutable QHash<QString, PrintedField> m_printers; // by the name as the template asks it
 };
 
 ReportProvider::ReportProvider(Report &report, const ReportContext &context) : m_report(report), m_context(context)
