@@ -3,6 +3,8 @@
 #include "P1InspectionViews.h"
 #include "P1ReferenceData.h"
 
+#include <db/Database.h>
+
 namespace zorvat::p1 {
 
 namespace {
@@ -11,6 +13,11 @@ using db::TableBuilder;
 using db::TableDef;
 
 const QString intezmId = QStringLiteral("INTEZM_ID");
+
+QStringList assetReportColumns()
+{
+    return {QStringLiteral("ESZKHIANY_ID"), QStringLiteral("DT_SZKHASZN_ID"), QStringLiteral("ELTHELYSZVIFIZ")};
+}
 
 TableBuilder institutionTable(const QString &name)
 {
@@ -70,6 +77,10 @@ TableDef assetTable()
         .index({intezmId, QStringLiteral("AVBSZAM")})
         // The change of an investment site moves the site's assets.
         .index({QStringLiteral("DT_BERHELY_ID")});
+    // The inspection report picks assets by these: the reasons of repayment (the view
+    // V_DT_AVB_VIFIZ), the shortage lists and sums, the ended training purposes.
+    for (const QString &column : assetReportColumns())
+        t.index({intezmId, column});
     return t;
 }
 
@@ -201,6 +212,16 @@ db::SchemaModule p1SchemaModule()
     // The views and the rounding the inspection report reads (P1InspectionViews.h).
     m.steps << db::MigrationStep{2, QStringLiteral("Program #1 jegyzőkönyv nézetei"), [](db::Database &database) {
                                      return createInspectionViews(database);
+                                 }};
+    // A database made before them gets the asset indexes of the inspection report.
+    m.steps << db::MigrationStep{4, QStringLiteral("Program #1 eszközök indexei"), [](db::Database &database) {
+                                     for (const QString &column : assetReportColumns())
+                                         if (Status s = database.executeRaw(
+                                                 QStringLiteral("CREATE INDEX IF NOT EXISTS IX_DT_AVB_INTEZM_ID_%1 ON DT_AVB (INTEZM_ID, %1)")
+                                                     .arg(column));
+                                             !s)
+                                             return s;
+                                     return Status::ok();
                                  }};
     return m;
 }
