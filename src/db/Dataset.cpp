@@ -215,6 +215,7 @@ void Dataset::setSql(const QString &sql)
         return;
     close();
     m_sql = sql;
+    m_prepared.reset();
 }
 
 void Dataset::setParameter(const QString &name, const QVariant &value)
@@ -271,25 +272,42 @@ Status Dataset::open()
     if (!missing.isEmpty())
         return Error{QStringLiteral("A lekérdezés paramétere nincs megadva: %1").arg(missing.join(QStringLiteral(", ")))};
 
-    auto query = std::make_unique<QSqlQuery>(m_database.connection());
-    // SQLite steps through a forward-only statement row by row. A forward-only PostgreSQL
-    // query would be read in single-row mode, and the next statement on the connection
-    // would throw its unread rows away; a plain one arrives whole and stays readable.
-    query->setForwardOnly(m_database.dialect().isSqlite());
-    if (!query->prepare(parsed.positionalSql()))
-        return Error{Database::errorText(query->lastError())};
     const Dialect &dialect = m_database.dialect();
-    for (qsizetype i = 0; i < values.size(); ++i) {
-        QVariant v = values.at(i);
-        // Parameters compare with columns as the engines store them.
-        if (v.typeId() == QMetaType::Bool)
-            v = dialect.toDatabase(v, ColumnType::Bool);
-        else if (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime)
-            v = dialect.toDatabase(v, ColumnType::DateTime);
-        query->bindValue(int(i), v);
+    const QString sql = parsed.positionalSql();
+    auto run = [&](QSqlQuery &query) {
+        for (qsizetype i = 0; i < values.size(); ++i) {
+            QVariant v = values.at(i);
+            // Parameters compare with columns as the engines store them.
+            if (v.typeId() == QMetaType::Bool)
+                v = dialect.toDatabase(v, ColumnType::Bool);
+            else if (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime)
+                v = dialect.toDatabase(v, ColumnType::DateTime);
+            query.bindValue(int(i), v);
+        }
+        return query.exec();
+    };
+    // A dataset opened again on the same SQL (a list that follows another list's current
+    // row) runs its statement again without preparing it anew; one the connection has
+    // dropped meanwhile (closed and opened again) is prepared anew.
+    std::unique_ptr<QSqlQuery> query;
+    if (m_prepared && m_preparedSql == sql) {
+        query = std::move(m_prepared);
+        if (!run(*query))
+            query.reset();
     }
-    if (!query->exec())
-        return Error{Database::errorText(query->lastError())};
+    m_prepared.reset();
+    if (!query) {
+        query = std::make_unique<QSqlQuery>(m_database.connection());
+        // SQLite steps through a forward-only statement row by row. A forward-only PostgreSQL
+        // query would be read in single-row mode, and the next statement on the connection
+        // would throw its unread rows away; a plain one arrives whole and stays readable.
+        query->setForwardOnly(dialect.isSqlite());
+        if (!query->prepare(sql))
+            return Error{Database::errorText(query->lastError())};
+        if (!run(*query))
+            return Error{Database::errorText(query->lastError())};
+    }
+    m_querySql = sql;
     if (!query->isSelect())
         return Error{QStringLiteral("Az adathalmaz lekérdezése nem ad vissza sorokat.")};
 
@@ -923,6 +941,12 @@ void Dataset::releaseQuery()
     m_statement = nullptr;
     if (m_query) {
         m_query->finish();
+        // SQLite keeps the statement, reset, for the next open (see open()); a PostgreSQL
+        // statement that failed inside a transaction would abort it.
+        if (m_database.dialect().isSqlite()) {
+            m_prepared = std::move(m_query);
+            m_preparedSql = m_querySql;
+        }
         m_query.reset();
     }
     m_fullyFetched = true;

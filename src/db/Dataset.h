@@ -324,6 +324,10 @@ private:
     std::unique_ptr<QSqlQuery> m_query;
     // A SQLite query's statement, read directly after its first row (see readRows()).
     sqlite3_stmt *m_statement = nullptr;
+    QString m_querySql; // the positional SQL of m_query
+    // The statement of the last open, reset, kept for the next open on the same SQL.
+    std::unique_ptr<QSqlQuery> m_prepared;
+    QString m_preparedSql;
     bool m_fullyFetched = true;
     Status m_readStatus;
     // Set while rows are being added or removed: whoever hears of the change (a model, a
