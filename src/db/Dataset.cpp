@@ -13,6 +13,9 @@
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlRecord>
+#include <QSqlResult>
+
+#include <sqlite3.h>
 
 #include <limits>
 
@@ -28,6 +31,43 @@ QMultiHash<const Database *, Dataset *> &pendingReads()
 {
     static QMultiHash<const Database *, Dataset *> datasets;
     return datasets;
+}
+
+// The statement under a SQLite query, for reading its rows past Qt's row cache (which
+// converts every column of every row into a QVariant, texts through UTF-16, before the
+// dataset converts them again); nullptr for other engines.
+sqlite3_stmt *sqliteStatement(const QSqlQuery &query)
+{
+    const QSqlResult *result = query.result();
+    if (!result)
+        return nullptr;
+    const QVariant handle = result->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3_stmt*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3_stmt *const *>(handle.constData());
+}
+
+// A column of the statement's current row as Qt's SQLite driver gives it (as text when the
+// value is text, 64-bit integers, doubles, bytes; NULL as a null value).
+QVariant sqliteValue(sqlite3_stmt *statement, int column)
+{
+    switch (sqlite3_column_type(statement, column)) {
+    case SQLITE_INTEGER:
+        return QVariant(qint64(sqlite3_column_int64(statement, column)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(statement, column));
+    case SQLITE_NULL:
+        return QVariant();
+    case SQLITE_BLOB: {
+        const char *data = static_cast<const char *>(sqlite3_column_blob(statement, column));
+        return QVariant(QByteArray(data, sqlite3_column_bytes(statement, column)));
+    }
+    default: {
+        // The text as stored (UTF-8); Qt asks SQLite for a UTF-16 copy of it first.
+        const char *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, column));
+        return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(statement, column)));
+    }
+    }
 }
 
 bool isIdentifier(const QString &name)
@@ -242,34 +282,42 @@ Status Dataset::open()
     if (!missing.isEmpty())
         return Error{QStringLiteral("A lekérdezés paramétere nincs megadva: %1").arg(missing.join(QStringLiteral(", ")))};
 
+    const Dialect &dialect = m_database.dialect();
+    const QString sql = parsed.positionalSql();
+    auto run = [&](QSqlQuery &query) {
+        for (qsizetype i = 0; i < values.size(); ++i) {
+            QVariant v = values.at(i);
+            // Parameters compare with columns as the engines store them.
+            if (v.typeId() == QMetaType::Bool)
+                v = dialect.toDatabase(v, ColumnType::Bool);
+            else if (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime)
+                v = dialect.toDatabase(v, ColumnType::DateTime);
+            query.bindValue(int(i), v);
+        }
+        return query.exec();
+    };
+    // A dataset opened again on the same SQL (a list that follows another list's current
+    // row) runs its statement again without preparing it anew; one the connection has
+    // dropped meanwhile (closed and opened again) is prepared anew.
     std::unique_ptr<QSqlQuery> query;
-    const QString positionalSql = parsed.positionalSql();
-    if (m_prepared && m_preparedSql == positionalSql) {
+    if (m_prepared && m_preparedSql == sql) {
         query = std::move(m_prepared);
-    } else {
-        m_prepared.reset();
+        if (!run(*query))
+            query.reset();
+    }
+    m_prepared.reset();
+    if (!query) {
         query = std::make_unique<QSqlQuery>(m_database.connection());
         // SQLite steps through a forward-only statement row by row. A forward-only PostgreSQL
         // query would be read in single-row mode, and the next statement on the connection
         // would throw its unread rows away; a plain one arrives whole and stays readable.
-        query->setForwardOnly(m_database.dialect().isSqlite());
-        if (!query->prepare(positionalSql))
+        query->setForwardOnly(dialect.isSqlite());
+        if (!query->prepare(sql))
             return Error{Database::errorText(query->lastError())};
-        if (m_keepPrepared)
-            m_preparedSql = positionalSql;
+        if (!run(*query))
+            return Error{Database::errorText(query->lastError())};
     }
-    const Dialect &dialect = m_database.dialect();
-    for (qsizetype i = 0; i < values.size(); ++i) {
-        QVariant v = values.at(i);
-        // Parameters compare with columns as the engines store them.
-        if (v.typeId() == QMetaType::Bool)
-            v = dialect.toDatabase(v, ColumnType::Bool);
-        else if (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime)
-            v = dialect.toDatabase(v, ColumnType::DateTime);
-        query->bindValue(int(i), v);
-    }
-    if (!query->exec())
-        return Error{Database::errorText(query->lastError())};
+    m_querySql = sql;
     if (!query->isSelect())
         return Error{QStringLiteral("Az adathalmaz lekérdezése nem ad vissza sorokat.")};
 
@@ -277,6 +325,7 @@ Status Dataset::open()
         const QScopedValueRollback<bool> changing(m_changingRows, true);
         emit aboutToBeReset();
         m_query = std::move(query);
+        m_statement = m_query->isForwardOnly() ? sqliteStatement(*m_query) : nullptr;
         buildFields(m_query->record());
         m_values.clear();
         m_rowCount = 0;
@@ -857,7 +906,19 @@ int Dataset::readRows(int count, bool notify)
     const qsizetype first = m_rowCount;
     int read = 0;
     while (read < count) {
-        if (!m_query->next()) {
+        // The first row comes through Qt, which read it when it ran the statement (and
+        // noticed an empty result); the rest straight from the statement.
+        if (m_statement && m_query->at() >= 0) {
+            const int step = sqlite3_step(m_statement);
+            if (step != SQLITE_ROW) {
+                if (step != SQLITE_DONE) {
+                    m_readStatus = Error{QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(m_statement))).trimmed()};
+                    qWarning("Dataset: reading rows failed: %s", qPrintable(m_readStatus.message()));
+                }
+                releaseQuery();
+                break;
+            }
+        } else if (!m_query->next()) {
             if (m_query->lastError().isValid()) {
                 m_readStatus = Error{Database::errorText(m_query->lastError())};
                 qWarning("Dataset: reading rows failed: %s", qPrintable(m_readStatus.message()));
@@ -865,8 +926,13 @@ int Dataset::readRows(int count, bool notify)
             releaseQuery();
             break;
         }
-        for (int i = 0; i < m_dataFieldCount; ++i)
-            m_values.push_back(fromEngine(m_query->value(i), m_fields.at(i)));
+        if (m_statement) {
+            for (int i = 0; i < m_dataFieldCount; ++i)
+                m_values.push_back(fromEngine(sqliteValue(m_statement, i), m_fields.at(i)));
+        } else {
+            for (int i = 0; i < m_dataFieldCount; ++i)
+                m_values.push_back(fromEngine(m_query->value(i), m_fields.at(i)));
+        }
         ++read;
     }
     if (read == 0)
@@ -883,10 +949,16 @@ int Dataset::readRows(int count, bool notify)
 void Dataset::releaseQuery()
 {
     pendingReads().remove(&m_database, this);
+    m_statement = nullptr;
     if (m_query) {
         m_query->finish();
-        if (m_keepPrepared && !m_preparedSql.isEmpty())
-            m_prepared = std::move(m_query); // finished: it holds no rows and no read snapshot
+        // SQLite keeps the statement, reset, for the next open (see open()); a PostgreSQL
+        // statement that failed inside a transaction would abort it, so there only a dataset
+        // that asked for it keeps its statement.
+        if (m_database.dialect().isSqlite() || m_keepPrepared) {
+            m_prepared = std::move(m_query);
+            m_preparedSql = m_querySql;
+        }
         m_query.reset();
     }
     m_fullyFetched = true;

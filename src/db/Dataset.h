@@ -17,6 +17,8 @@
 #include <memory>
 #include <vector>
 
+struct sqlite3_stmt;
+
 namespace zorvat::db {
 
 class Database;
@@ -125,7 +127,9 @@ public:
     void setRereadByOwnerAfterPost(bool reread) { m_rereadByOwner = reread; }
     /// Keeps the prepared statement when the dataset closes, so that the next open with other
     /// parameter values only binds and runs it again (a list re-read per institution, say).
-    /// Off unless set; changing the SQL drops the statement.
+    /// SQLite datasets always keep it; this makes a PostgreSQL one keep it too (off unless
+    /// set: a reused statement that fails inside a transaction aborts it). Changing the SQL
+    /// drops the statement.
     void setKeepPrepared(bool keep);
     bool keepsPrepared() const { return m_keepPrepared; }
 
@@ -330,9 +334,13 @@ private:
 
     DatasetState m_state = DatasetState::Inactive;
     std::unique_ptr<QSqlQuery> m_query;
-    bool m_keepPrepared = false;
-    std::unique_ptr<QSqlQuery> m_prepared; // the finished statement kept for the next open
-    QString m_preparedSql;                 // the positional SQL it was prepared with
+    bool m_keepPrepared = false; // also on PostgreSQL (see setKeepPrepared())
+    // A SQLite query's statement, read directly after its first row (see readRows()).
+    sqlite3_stmt *m_statement = nullptr;
+    QString m_querySql; // the positional SQL of m_query
+    // The statement of the last open, reset, kept for the next open on the same SQL.
+    std::unique_ptr<QSqlQuery> m_prepared;
+    QString m_preparedSql;
     bool m_fullyFetched = true;
     Status m_readStatus;
     // Set while rows are being added or removed: whoever hears of the change (a model, a

@@ -83,6 +83,7 @@ Status DocumentFiller::fill(pugi::xml_document &document, pugi::xml_node root, p
     m_names = std::make_unique<WordNames>(top);
     m_frames.clear();
     m_noClosingToken.clear();
+    m_lastTemplateCount = {};
     m_copiedNodes = 0;
     m_pendingBreaks = 0;
     m_status = Status::ok();
@@ -229,7 +230,9 @@ std::optional<DocumentFiller::Position> DocumentFiller::processParagraph(Paragra
             }
             const pugi::xml_node row = kind == Kind::P ? pugi::xml_node() : enclosingRow(text.paragraph());
             if (*answer) {
-                if (!withinCopyLimit(row ? row : text.paragraph()))
+                // A repeated unit is the same template each time its token comes round again;
+                // a row copied by t goes on being filled after the copy.
+                if (!withinCopyLimit(row ? row : text.paragraph(), !(row && kind == Kind::t)))
                     return std::nullopt;
                 if (row && kind == Kind::t) {
                     appendNestedCopy(row);
@@ -583,33 +586,51 @@ void DocumentFiller::forgetTemplate(pugi::xml_node removed)
     dropFramesInside(removed);
 }
 
-bool DocumentFiller::withinCopyLimit(pugi::xml_node unit)
+bool DocumentFiller::withinCopyLimit(pugi::xml_node unit, bool repeatedTemplate)
 {
     // Counting costs what copying costs, so the fill stays linear in its output.
     // Paragraph breaks in the unit are copied with it and must be split too.
-    size_t count = 0;
-    pugi::xml_node node = unit;
-    while (true) {
-        if (++count + m_copiedNodes > maxCopyNodes) {
-            m_status = Error{messages::runawayRepetition()};
-            m_stopped = true;
-            return false;
+    // A template is counted once: between two of its copies only its copies are filled,
+    // and a removal (which could free it) makes it counted again. What is written out lies
+    // before the scan, and a template is removed when its repetition ends.
+    UnitCount &known = m_lastTemplateCount;
+    const quint64 removals = m_removals - m_writtenRemovals;
+    if (!repeatedTemplate || known.unit != unit.internal_object() || known.removals != removals) {
+        size_t count = 0;
+        size_t breaks = 0;
+        pugi::xml_node node = unit;
+        while (true) {
+            if (++count + m_copiedNodes > maxCopyNodes) {
+                m_status = Error{messages::runawayRepetition()};
+                m_stopped = true;
+                return false;
+            }
+            const char *name = node.name();
+            if (name[0] == ParagraphText::paragraphBreakMark[0] && std::strcmp(name, ParagraphText::paragraphBreakMark) == 0)
+                ++breaks;
+            if (pugi::xml_node child = node.first_child()) {
+                node = child;
+                continue;
+            }
+            pugi::xml_node next;
+            while (node != unit && !(next = node.next_sibling()))
+                node = node.parent();
+            if (node == unit)
+                break;
+            node = next;
         }
-        const char *name = node.name();
-        if (name[0] == ParagraphText::paragraphBreakMark[0] && std::strcmp(name, ParagraphText::paragraphBreakMark) == 0)
-            ++m_pendingBreaks;
-        if (pugi::xml_node child = node.first_child()) {
-            node = child;
-            continue;
-        }
-        pugi::xml_node next;
-        while (node != unit && !(next = node.next_sibling()))
-            node = node.parent();
-        if (node == unit)
-            break;
-        node = next;
+        known = repeatedTemplate ? UnitCount{unit.internal_object(), removals, count, breaks} : UnitCount{};
+        m_pendingBreaks += breaks;
+        m_copiedNodes += count;
+        return true;
     }
-    m_copiedNodes += count;
+    if (known.nodes + m_copiedNodes > maxCopyNodes) {
+        m_status = Error{messages::runawayRepetition()};
+        m_stopped = true;
+        return false;
+    }
+    m_pendingBreaks += known.breaks;
+    m_copiedNodes += known.nodes;
     return true;
 }
 
@@ -671,8 +692,10 @@ void DocumentFiller::writeAndRemove(pugi::xml_node node)
     splitBreaksIn(node);
     node.print(*m_writer, "", outputFlags, pugi::encoding_utf8);
     // Freed cells may come back at the same address as new ones (see m_noClosingToken).
-    if (!isParagraph(node))
+    if (!isParagraph(node)) {
         ++m_removals;
+        ++m_writtenRemovals;
+    }
     node.parent().remove_child(node);
 }
 
@@ -717,6 +740,7 @@ void DocumentFiller::flushBefore(pugi::xml_node paragraph)
             m_open.pop_back();
             m_root.remove_child(first);
             ++m_removals;
+            ++m_writtenRemovals;
             continue;
         }
         writeAndRemove(first);

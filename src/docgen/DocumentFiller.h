@@ -75,7 +75,7 @@ private:
     void dropFramesInside(pugi::xml_node removed);
     void forgetTemplate(pugi::xml_node removed);
 
-    bool withinCopyLimit(pugi::xml_node unit);
+    bool withinCopyLimit(pugi::xml_node unit, bool repeatedTemplate);
     void flushBefore(pugi::xml_node paragraph);
     void open(pugi::xml_node element);
     bool isOpen(const pugi::xml_node &element) const;
@@ -98,6 +98,16 @@ private:
     // valid while no node has been removed since (a freed node's address may come back).
     QHash<const void *, quint64> m_noClosingToken;
     quint64 m_removals = 0;
+    quint64 m_writtenRemovals = 0; // of those, nodes written out and freed
+    // The nodes and paragraph breaks of the template last repeated, while no node has
+    // been removed since.
+    struct UnitCount {
+        const void *unit = nullptr;
+        quint64 removals = 0;
+        size_t nodes = 0;
+        size_t breaks = 0;
+    };
+    UnitCount m_lastTemplateCount;
     size_t m_copiedNodes = 0; // nodes copied by repetitions and not yet written out
     size_t m_pendingBreaks = 0; // paragraph breaks written by replies and not yet split
     // The paragraph being scanned has no closing token after the last D searched it.

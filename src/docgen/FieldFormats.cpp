@@ -93,21 +93,43 @@ QString formatPlainFloat(double value)
 
 QString formatFieldValue(const QVariant &value, db::FieldType type, const QString &name, const FieldFormats &formats)
 {
+    return FieldPrinter(type, name, formats).print(value);
+}
+
+FieldPrinter::FieldPrinter(db::FieldType type, const QString &name, const FieldFormats &formats) : m_type(type)
+{
     switch (type) {
     case db::FieldType::Integer: {
-        if (value.isNull())
-            return {};
-        const QString format = formats.displayFormat(name).isEmpty() ? formats.integerFormat : formats.displayFormat(name);
-        if (format.isEmpty())
-            return QString::number(value.toLongLong());
-        return formats::formatFloat(double(value.toLongLong()), format);
+        const QString own = formats.displayFormat(name);
+        m_pattern = own.isEmpty() ? formats.integerFormat : own;
+        break;
     }
     case db::FieldType::Float:
-        if (formats.floatStyle == FloatStyle::Plain && formats.displayFormat(name).isEmpty() && !formats.hasTwoDecimals(name))
-            return value.isNull() ? QString() : formatPlainFloat(value.toDouble());
-        if (value.isNull() && (formats.nullAmountsEmpty || formats.hasTwoDecimals(name)))
+        m_emptyWhenNull = formats.nullAmountsEmpty || formats.hasTwoDecimals(name);
+        m_plain = formats.floatStyle == FloatStyle::Plain && !formats.hasTwoDecimals(name) && formats.displayFormat(name).isEmpty();
+        if (!m_plain)
+            m_pattern = amountFormat(name, formats);
+        break;
+    default:
+        break;
+    }
+}
+
+QString FieldPrinter::print(const QVariant &value) const
+{
+    switch (m_type) {
+    case db::FieldType::Integer:
+        if (value.isNull())
             return {};
-        return formats::formatFloat(value.isNull() ? 0.0 : value.toDouble(), amountFormat(name, formats));
+        if (m_pattern.isEmpty())
+            return QString::number(value.toLongLong());
+        return formats::formatFloat(double(value.toLongLong()), m_pattern);
+    case db::FieldType::Float:
+        if (m_plain)
+            return value.isNull() ? QString() : formatPlainFloat(value.toDouble());
+        if (value.isNull() && m_emptyWhenNull)
+            return {};
+        return formats::formatFloat(value.isNull() ? 0.0 : value.toDouble(), m_pattern);
     case db::FieldType::Bool:
         if (value.isNull())
             return {};

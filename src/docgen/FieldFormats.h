@@ -69,4 +69,21 @@ QString formatPlainFloat(double value);
 /// A field value as a report prints it (rules above).
 QString formatFieldValue(const QVariant &value, db::FieldType type, const QString &name, const FieldFormats &formats);
 
+/// The rule above for one field, chosen once: prints every value of that field as
+/// formatFieldValue() does, without looking the name up again (a list of thousands of
+/// rows asks the same fields for each row).
+class FieldPrinter {
+public:
+    FieldPrinter() = default;
+    FieldPrinter(db::FieldType type, const QString &name, const FieldFormats &formats);
+
+    QString print(const QVariant &value) const;
+
+private:
+    db::FieldType m_type = db::FieldType::Text;
+    QString m_pattern;        // integers: empty for plain digits; amounts: their pattern
+    bool m_plain = false;     // a float written as it is stored
+    bool m_emptyWhenNull = false; // an amount with two decimals by its name, or every amount
+};
+
 } // namespace zorvat::docgen

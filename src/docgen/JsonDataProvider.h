@@ -39,26 +39,42 @@ protected:
     RecordSource *findSource(const QString &name) override;
 
 private:
+    /// A value of a record, kept as formatValue() needs it.
+    struct Field {
+        enum class Kind { Null, Bool, Number, Text };
+        QString name;
+        Kind kind = Kind::Null;
+        double number = 0; // a number; a yes/no as 0 or 1
+        QString text;      // a text; an array or object as compact JSON
+    };
+    using Record = std::vector<Field>;
+
     class Source : public RecordSource {
     public:
-        explicit Source(QJsonArray records = {}) : m_records(std::move(records)) {}
+        explicit Source(std::vector<Record> records = {}) : m_records(std::move(records)) {}
         bool isOpen() const override { return m_current >= 0; }
         Status open() override;
-        void close() override { moveTo(-1); }
+        void close() override { m_current = -1; }
         bool next() override;
-        bool hasRecord() const override { return m_current >= 0 && m_current < m_records.size(); }
+        bool hasRecord() const override { return m_current >= 0 && m_current < qsizetype(m_records.size()); }
         int recordNumber() const override { return hasRecord() ? int(m_current) + 1 : 0; }
         std::optional<QString> text(const QString &field) const override;
 
     private:
-        void moveTo(qsizetype index);
+        const Field *find(const Record &record, const QString &name) const;
 
-        QJsonArray m_records;
+        std::vector<Record> m_records;
         qsizetype m_current = -1; // -1: closed
-        QJsonObject m_record;     // the current record, when there is one
+        // Records mostly list their fields in one order: where a name was found last.
+        mutable QHash<QString, qsizetype> m_positions;
     };
+    class FastReader;
 
     JsonDataProvider() = default;
+    static Result<JsonDataProvider> fromDocument(const QJsonObject &root);
+    static Record recordOf(const QJsonObject &object);
+    static QString formatField(const Field &field, const QString &name);
+    void addSource(const QString &name, std::vector<Record> records);
 
     QJsonObject m_tokens;
     std::vector<Source> m_sources;

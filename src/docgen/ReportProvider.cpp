@@ -39,6 +39,8 @@ public:
     Status open() override
     {
         m_owner.bindParameters(m_declaration, m_dataset);
+        // The fields are read anew with the rows.
+        m_printers.clear();
         return m_dataset.open();
     }
     void close() override { m_dataset.close(); }
@@ -53,26 +55,41 @@ public:
     int recordNumber() const override { return hasRecord() ? m_dataset.currentRow() + 1 : 0; }
     std::optional<QString> text(const QString &field) const override
     {
-        const db::DatasetField *description = m_dataset.field(field);
-        if (!description) {
-            const auto calculated = m_declaration.calculated.constFind(field.toUpper());
-            if (calculated == m_declaration.calculated.constEnd())
-                return std::nullopt;
-            return hasRecord() ? (*calculated)(m_owner, m_dataset) : QString();
+        // A list asks the same names on every row: each is looked up and its printing rule
+        // chosen once.
+        auto printer = m_printers.constFind(field);
+        if (printer == m_printers.cend()) {
+            const int index = m_dataset.fieldIndex(field);
+            if (index < 0) {
+                const auto calculated = m_declaration.calculated.constFind(field.toUpper());
+                if (calculated == m_declaration.calculated.constEnd())
+                    return std::nullopt;
+                return hasRecord() ? (*calculated)(m_owner, m_dataset) : QString();
+            }
+            const FieldPrinter rule(m_dataset.fields().at(index).type, field, m_owner.m_report.fieldFormats());
+            // An amount in the unit its row names (",0 Ft" for a line whose DSPFORMAT is "Ft").
+            const QString unitField = m_owner.m_report.fieldFormats().unitField(field);
+            printer = m_printers.insert(field, {index, rule, unitField.isEmpty() ? -1 : m_dataset.fieldIndex(unitField)});
         }
         if (!hasRecord())
             return QString();
-        // An amount in the unit its row names (",0 Ft" for a line whose DSPFORMAT is "Ft").
-        const QString unitField = m_owner.m_report.fieldFormats().unitField(field);
-        if (!unitField.isEmpty() && m_dataset.field(unitField))
-            return formatInUnit(m_dataset.value(field), m_dataset.value(unitField).toString());
-        return m_owner.format(m_dataset.value(field), description->type, field);
+        const db::DatasetRow record = m_dataset.record();
+        if (printer->unitIndex >= 0)
+            return formatInUnit(record.value(printer->index), record.value(printer->unitIndex).toString());
+        return printer->printer.print(record.value(printer->index));
     }
 
 private:
+    struct PrintedField {
+        int index = -1;
+        FieldPrinter printer;
+        int unitIndex = -1; // the field holding the amount's unit, if it has one
+    };
+
     ReportProvider &m_owner;
     const RowSource m_declaration;
     db::Dataset m_dataset;
+    mutable QHash<QString, PrintedField> m_printers; // by the name as the template asks it
 };
 
 ReportProvider::ReportProvider(Report &report, const ReportContext &context) : m_report(report), m_context(context)

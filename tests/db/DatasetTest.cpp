@@ -172,6 +172,27 @@ TEST_P(DatasetTest, OpenReportsMissingParameterAndDatabaseErrors)
     EXPECT_FALSE(broken.isOpen());
 }
 
+TEST_P(DatasetTest, OpenedAgainItReadsTheRowsOfItsNewParametersAlsoAfterTheConnectionWasReopened)
+{
+    ASSERT_OK(test::insertTetelRows(db(), 1, 3));
+    ASSERT_OK(test::insertTetelRows(db(), 2, 5));
+    auto ds = tetel();
+    // As a list that follows another list's current row: the same SQL, other values.
+    for (const auto &[institution, reconnect] : {std::pair{1, false}, {2, false}, {1, true}, {2, false}}) {
+        SCOPED_TRACE(institution);
+        if (reconnect) {
+            db().close();
+            ASSERT_OK(db().open());
+        }
+        ds->setParameter(QStringLiteral("IntID"), institution);
+        ASSERT_OK(ds->open());
+        ds->fetchAll();
+        EXPECT_EQ(ds->rowCount(), institution == 1 ? 3 : 5);
+        EXPECT_EQ(ds->value(QStringLiteral("INTEZM_ID")).toInt(), institution);
+        ds->close();
+    }
+}
+
 // --- Moving ----------------------------------------------------------------------------------
 
 TEST_P(DatasetTest, ARowThatCannotBeReadIsAnErrorNotTheEndOfTheData)

@@ -89,6 +89,53 @@ TEST(JsonDataProvider, UnclosedTokenIsReportedToTheUser)
     EXPECT_EQ(provider.messages().first(), messages::unclosedToken("{F MR.NEV", QLatin1Char('}'), "word/document.xml"));
 }
 
+// The data file is read without Qt's JSON reader where it can be; every field answers as
+// the value Qt's reader gives prints (the first name of the record in Qt's order when
+// the case differs).
+struct ReadCase {
+    const char *record;
+    const char *fields;
+};
+
+class JsonRecordRead : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(JsonRecordRead, AsQtReadsIt)
+{
+    const QByteArray json = QByteArray(R"({"sources": {"MR": [)") + GetParam().record + "]}}";
+    const QJsonObject record = QJsonDocument::fromJson(json).object().value("sources").toObject().value("MR").toArray().at(0).toObject();
+    ASSERT_FALSE(record.isEmpty()) << json.toStdString();
+    QStringList expected;
+    QString body;
+    for (const QString &name : QString::fromUtf8(GetParam().fields).split(QLatin1Char(' '))) {
+        QJsonValue value = record.value(name);
+        for (auto it = record.constBegin(); value.isUndefined() && it != record.constEnd(); ++it)
+            if (it.key().compare(name, Qt::CaseInsensitive) == 0)
+                value = it.value();
+        expected << JsonDataProvider::formatValue(value, name);
+        body += QStringLiteral("{F MR.%1}|").arg(name);
+    }
+    JsonDataProvider provider = load(json);
+    EXPECT_EQ(fill(p({body}), provider), expected.join(QLatin1Char('|')) + QLatin1Char('|'));
+    EXPECT_TRUE(provider.messages().isEmpty()) << provider.messages().join(", ").toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    JsonDataProvider, JsonRecordRead,
+    ::testing::Values(ReadCase{R"({"A": "x\"y\\z\/\u00e9\ud83d\ude00 ő", "B": ""})", "A B"},
+                      ReadCase{R"({"N": 1e3, "M": -0, "K": 12345678901234567890, "D": 1234.5, "E": -2.5E-1, "P_SZAZALEK": 12.5})",
+                               "N M K D E P_SZAZALEK"},
+                      ReadCase{R"({"A": 1, "A": 2, "B": true, "C": false, "D": null})", "A B C D"},
+                      ReadCase{R"({"A": [1, "a"], "B": {"x": 1}})", "A B"},
+                      ReadCase{R"({"nev": "kis", "NEV": "nagy", "Kod": 7})", "Nev KOD kod"},
+                      ReadCase{"{ \"A\" :\t\"b\" \r\n}", "A"}));
+
+TEST(JsonDataProvider, TextThatIsNotUtf8IsAnError)
+{
+    const Result<JsonDataProvider> provider = JsonDataProvider::fromJson("{\"sources\": {\"MR\": [{\"A\": \"\xff\"}]}}");
+    ASSERT_FALSE(provider.isOk());
+    EXPECT_TRUE(provider.message().startsWith(QStringLiteral("Az adatfájl nem érvényes JSON"))) << provider.message().toStdString();
+}
+
 struct FormatCase {
     const char *json;
     const char *field;

@@ -116,10 +116,12 @@ Result<InspectionFigures> readInspectionFigures(db::Database &database, int inst
             return n.error();
         return *n == 0;
     };
-    auto zeroCount = [&](const QString &sql) -> Result<bool> {
+    auto zeroCount = [&](const QString &sql, qint64 *count = nullptr) -> Result<bool> {
         auto n = read.scalar(sql);
         if (!n)
             return n.error();
+        if (count)
+            *count = n->toLongLong();
         return n->toLongLong() == 0;
     };
     struct Flag {
@@ -135,9 +137,9 @@ Result<InspectionFigures> readInspectionFigures(db::Database &database, int inst
         {&f.headcountDropped, zeroCount(dropped), true},
         {&f.noReplacement, empty(pot()), false},
         {&f.noUnsupportedTrade, empty(l1_3()), false},
-        {&f.allClass1, zeroCount(mind1Szla()), false},
-        {&f.allBoughtNew, zeroCount(mindUjkentBesz()), false},
-        {&f.noAttributableEnd, zeroCount(mindTamCelHaszn()), false},
+        {&f.allClass1, zeroCount(mind1Szla(), &f.notClass1Count), false},
+        {&f.allBoughtNew, zeroCount(mindUjkentBesz(), &f.usedAssetCount), false},
+        {&f.noAttributableEnd, zeroCount(mindTamCelHaszn(), &f.attributableEndCount), false},
     };
     for (Flag &check : checks) {
         if (!check.value)

@@ -85,6 +85,9 @@ struct InspectionFigures {
     bool allClass1 = false;        ///< AllClass1
     bool allBoughtNew = false;     ///< AllBoughtNew
     bool noAttributableEnd = false; ///< NoAttributableEnd
+    qint64 notClass1Count = 0;     ///< DB of Mind1Szla: assets not booked in class 1
+    qint64 usedAssetCount = 0;     ///< DB of MindUjkentBesz: rows of DT_HASZNALT
+    qint64 attributableEndCount = 0; ///< DB of MindTamCelHaszn
     QString mainSite;              ///< MainSite: "IRSZ VAROS, CIM" of the first investment site
     double soldAcceptedValue = 0;  ///< SoldAcceptedValue
     QString perHeadExcessCalculation; ///< SZAMITAS of V_DT_FAJLTULLEP_VIFIZ (contracts of 2005)

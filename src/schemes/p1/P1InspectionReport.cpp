@@ -13,6 +13,7 @@
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <cmath>
 
 namespace zorvat::p1 {
 
@@ -97,16 +98,30 @@ void P1InspectionReport::addRowSources()
 {
     namespace sql = inspectionsql;
     const auto vifiz = types({}, {"VIFIZ"});
-    addRowSource(QStringLiteral("Elvegzes"), sql::elvegzes(), {}, types({"SZAM", "ELL"}));
-    addRowSource(QStringLiteral("NemMegtek"), sql::nemMegtek(), {},
-                 types({"NEMMEGTEK", "OSSZ", "POTLODB", "BEAZDB", "NEMBEAZDB", "ESZKSZAM"}));
+    // The sums and counts prepare() reads for the amounts are not read again.
+    using F = const InspectionFigures &;
+    const FieldType integer = FieldType::Integer;
+    addFigureSource(QStringLiteral("Elvegzes"), {{"SZAM", integer, [](F f) { return qint64(f.assetCount); }},
+                                                 {"ELL", integer, [](F f) { return qint64(f.inspectedCount); }}});
+    addFigureSource(QStringLiteral("NemMegtek"), {{"NEMMEGTEK", integer, [](F f) { return qint64(f.notViewableCount); }},
+                                                  {"OSSZ", integer, [](F f) { return f.pieceTotal; }},
+                                                  {"POTLODB", integer, [](F f) { return f.replacementPieces; }},
+                                                  {"BEAZDB", integer, [](F f) { return f.foundPieces; }},
+                                                  {"NEMBEAZDB", integer, [](F f) { return f.notFoundPieces; }},
+                                                  {"ESZKSZAM", integer, [](F f) { return qint64(f.assetCount); }}});
     addRowSource(QStringLiteral("Feladat"), sql::feladat());
     addRowSource(QStringLiteral("NEE"), sql::nee());
     addRowSource(QStringLiteral("KODOK"), sql::kodok());
     addRowSource(QStringLiteral("L2"), sql::l2());
     addRowSource(QStringLiteral("L2O"), sql::l2o(), {}, types({"LETSZ1", "LETSZ2", "LETSZ3"}));
     addRowSource(QStringLiteral("L1"), sql::l1(), {}, types({"TAM1", "OSSZ1", "TAM2", "TERV2", "TAM3"}));
-    addRowSource(QStringLiteral("L1O"), sql::l1o(), {}, types({"OSSZ1", "TAM1", "TERV2", "TAM2", "TAM3", "VOLTDB", "SORDB"}));
+    addFigureSource(QStringLiteral("L1O"), {{"OSSZ1", integer, [](F f) { return f.headcount.reported; }},
+                                            {"TAM1", integer, [](F f) { return f.headcount.atApplication; }},
+                                            {"TERV2", integer, [](F f) { return f.headcount.plannedIndicator; }},
+                                            {"TAM2", integer, [](F f) { return f.headcount.indicator; }},
+                                            {"TAM3", integer, [](F f) { return f.headcount.current; }},
+                                            {"VOLTDB", integer, [](F f) { return qint64(f.headcount.rowsWithSupportedHeadcount); }},
+                                            {"SORDB", integer, [](F f) { return qint64(f.headcount.rows); }}});
     addRowSource(QStringLiteral("VTL"), sql::vtl());
     addRowSource(QStringLiteral("NEO"), sql::neo(), {}, types({"DB"}));
     addRowSource(QStringLiteral("AV"), sql::av());
@@ -137,18 +152,19 @@ void P1InspectionReport::addRowSources()
     addRowSource(QStringLiteral("L1SZ"), sql::l1sz(), {}, types({"OSSZ1", "TAM1", "TERV2", "TAM2", "TAM3"}));
     addRowSource(QStringLiteral("KepzSzak"), sql::kepzSzak());
     addRowSource(QStringLiteral("BH"), sql::bh());
-    addRowSource(QStringLiteral("Mind1Szla"), sql::mind1Szla(), {}, types({"DB"}));
-    addRowSource(QStringLiteral("MindUjkentBesz"), sql::mindUjkentBesz(), {}, types({"DB"}));
-    addRowSource(QStringLiteral("MindTamCelHaszn"), sql::mindTamCelHaszn(), {}, types({"DB"}));
+    addFigureSource(QStringLiteral("Mind1Szla"), {{"DB", integer, [](F f) { return f.notClass1Count; }}});
+    addFigureSource(QStringLiteral("MindUjkentBesz"), {{"DB", integer, [](F f) { return f.usedAssetCount; }}});
+    addFigureSource(QStringLiteral("MindTamCelHaszn"), {{"DB", integer, [](F f) { return f.attributableEndCount; }}});
     addRowSource(QStringLiteral("N1SZLA"), sql::n1Szla());
     addRowSource(QStringLiteral("NMU"), sql::nmu());
     addRowSource(QStringLiteral("NTC"), sql::ntc());
     addRowSource(QStringLiteral("M5B"), sql::m5b(QStringLiteral(" * ")), {}, vifiz);
     addRowSource(QStringLiteral("M5B2"), sql::m5b(QStringLiteral("*")), {}, vifiz);
-    addRowSource(QStringLiteral("M5BO"), sql::m5bo(), {}, vifiz);
+    // Sums of whole forints (each amount is rounded).
+    addFigureSource(QStringLiteral("M5BO"), {{"VIFIZ", FieldType::Float, [](F f) { return std::llround(f.inputs.saleRepayment); }}});
     addRowSource(QStringLiteral("M5A"), sql::m5a(), {}, vifiz);
     addRowSource(QStringLiteral("M5A2"), sql::m5a2(), {}, vifiz);
-    addRowSource(QStringLiteral("M5AO"), sql::m5ao(), {}, vifiz);
+    addFigureSource(QStringLiteral("M5AO"), {{"VIFIZ", FieldType::Float, [](F f) { return std::llround(f.inputs.assetFindings); }}});
     // Each step of M5A starts M5AR again on the new asset.
     addRowSource(QStringLiteral("M5AR"), sql::m5ar(), {{QStringLiteral("AVBID"), QStringLiteral("M5A"), QStringLiteral("AVBID")}},
                  types({"OK_ID"}, {"VIFIZ"}));
@@ -156,6 +172,21 @@ void P1InspectionReport::addRowSources()
     addRowSource(QStringLiteral("FTamVifiz"), sql::fTamVifiz(), {}, vifiz);
     addRowSource(QStringLiteral("ErtFigyMind"), sql::ertFigyMind(), {}, types({}, {"ERTEK"}));
     addRowSource(QStringLiteral("NSZFIBefizetett"), sql::nszfiBefizetett(), {}, types({}, {"BEFIZ"}));
+}
+
+void P1InspectionReport::addFigureSource(const QString &name, std::initializer_list<FigureColumn> columns)
+{
+    QStringList selected;
+    QHash<QString, FieldType> fieldTypes;
+    for (const FigureColumn &c : columns) {
+        const QString column = QString::fromLatin1(c.name);
+        const QString parameter = QStringLiteral("Szamitott_%1_%2").arg(name, column);
+        selected << QStringLiteral("cast(:%1 as %2) as %3")
+                        .arg(parameter, c.type == FieldType::Integer ? QStringLiteral("bigint") : QStringLiteral("double precision"), column);
+        fieldTypes.insert(column, c.type);
+        m_figureParameters.append({parameter, c.value});
+    }
+    addRowSource(name, QStringLiteral("select ") + selected.join(QStringLiteral(", ")), {}, fieldTypes);
 }
 
 QString P1InspectionReport::conclusion(int assets, int inspected)
@@ -422,6 +453,8 @@ Status P1InspectionReport::prepare(ReportProvider &data)
     setParameter(QStringLiteral("OsszegD"), in.perHeadExcess);
     setParameter(QStringLiteral("OsszegE"), c + in.perHeadExcess);
     setParameter(QStringLiteral("Van2005"), data.context().flags.is2005 ? 1 : 0);
+    for (const auto &[parameter, value] : std::as_const(m_figureParameters))
+        setParameter(parameter, value(m_figures));
     return Status::ok();
 }
 

@@ -38,11 +38,21 @@ public:
     static QString conclusion(int assets, int inspected);
 
 private:
+    /// A column of a row source answered from the figures prepare() read.
+    struct FigureColumn {
+        const char *name;
+        db::FieldType type;
+        std::function<qint64(const InspectionFigures &)> value;
+    };
+
     void addRowSources();
+    void addFigureSource(const QString &name, std::initializer_list<FigureColumn> columns);
     void addTokens();
     void addConditions();
 
     InspectionFigures m_figures;
+    // Parameter name → its value among the figures.
+    QList<QPair<QString, std::function<qint64(const InspectionFigures &)>>> m_figureParameters;
     bool m_businessOrganisation = false;
 };
 

@@ -1,6 +1,7 @@
 #include "P1InspectionReportSql.h"
 
 #include "P1Codes.h"
+#include "P1InspectionViews.h"
 
 namespace zorvat::p1::inspectionsql {
 
@@ -473,19 +474,17 @@ QString m5a()
 
 QString m5a2()
 {
-    // The texts of the asset's reasons in reason order, joined by ", ": a recursive list
-    // that adds the next reason of the view to the text so far (the engines have no common
-    // ordered string aggregate), of which the longest is taken.
-    return QStringLiteral(
-               "with recursive R(AVBID, OK_ID, OKOK) as ("
-               "select V.AVBID, V.OK_ID, cast(V.OK as text) from V_DT_AVB_VIFIZ V where V.INTEZM_ID = :IntID "
-               "and V.OK_ID = (select min(V2.OK_ID) from V_DT_AVB_VIFIZ V2 where V2.AVBID = V.AVBID) "
-               "union all "
-               "select R.AVBID, V.OK_ID, cast(R.OKOK || ', ' || V.OK as text) from R join V_DT_AVB_VIFIZ V on V.AVBID = R.AVBID "
-               "and V.OK_ID = (select min(V2.OK_ID) from V_DT_AVB_VIFIZ V2 where V2.AVBID = R.AVBID and V2.OK_ID > R.OK_ID)) "
-               "select X.*, (select R.OKOK from R where R.AVBID = X.AVBID order by R.OK_ID desc limit 1) as OKOK "
-               "from (%1) X order by X.AVBSZAM, X.AVBID")
-        .arg(m5a());
+    // M5A with the texts of the asset's reasons in reason order, joined by ", ": each
+    // reason occurs once per asset, so one pass over the view gathers them.
+    QStringList reasons;
+    for (int reason : {repaymentReason::notViewable, repaymentReason::shortage, repaymentReason::movedWithoutLeave,
+                       repaymentReason::purposeEnded})
+        reasons << QStringLiteral("coalesce(', ' || max(case when V.OK_ID = %1 then V.OK end), '')").arg(reason);
+    return QStringLiteral("select V.AVBSZAM, V.AVBID, A.ESZKOZNEV, max(V.VIFIZ) as VIFIZ, "
+                          "cast(substr(%1, 3) as text) as OKOK "
+                          "from V_DT_AVB_VIFIZ V join DT_AVB A on A.ID = V.AVBID where V.INTEZM_ID = :IntID "
+                          "group by V.AVBSZAM, V.AVBID, A.ESZKOZNEV order by V.AVBSZAM, V.AVBID")
+        .arg(reasons.join(QStringLiteral(" || ")));
 }
 
 QString m5ao()

@@ -14,6 +14,11 @@ using db::TableDef;
 
 const QString intezmId = QStringLiteral("INTEZM_ID");
 
+QStringList assetReportColumns()
+{
+    return {QStringLiteral("ESZKHIANY_ID"), QStringLiteral("DT_SZKHASZN_ID"), QStringLiteral("ELTHELYSZVIFIZ")};
+}
+
 TableBuilder institutionTable(const QString &name)
 {
     return TableBuilder::institutionTable(name);
@@ -72,6 +77,10 @@ TableDef assetTable()
         .index({intezmId, QStringLiteral("AVBSZAM")})
         // The change of an investment site moves the site's assets.
         .index({QStringLiteral("DT_BERHELY_ID")});
+    // The inspection report picks assets by these: the reasons of repayment (the view
+    // V_DT_AVB_VIFIZ), the shortage lists and sums, the ended training purposes.
+    for (const QString &column : assetReportColumns())
+        t.index({intezmId, column});
     return t;
 }
 
@@ -209,6 +218,16 @@ db::SchemaModule p1SchemaModule()
     m.steps << db::MigrationStep{3, QStringLiteral("Program #1 használt eszközök indexe"), [](db::Database &database) {
                                      return database.executeRaw(QStringLiteral(
                                          "CREATE INDEX IF NOT EXISTS IX_DT_HASZNALT_INTEZM_ID_AVBSZAM ON DT_HASZNALT (INTEZM_ID, AVBSZAM)"));
+                                 }};
+    // A database made before them gets the asset indexes of the inspection report.
+    m.steps << db::MigrationStep{4, QStringLiteral("Program #1 eszközök indexei"), [](db::Database &database) {
+                                     for (const QString &column : assetReportColumns())
+                                         if (Status s = database.executeRaw(
+                                                 QStringLiteral("CREATE INDEX IF NOT EXISTS IX_DT_AVB_INTEZM_ID_%1 ON DT_AVB (INTEZM_ID, %1)")
+                                                     .arg(column));
+                                             !s)
+                                             return s;
+                                     return Status::ok();
                                  }};
     return m;
 }
