@@ -96,6 +96,7 @@ public:
     using Handler = std::function<void(const CommandContext &)>;
     void add(const QString &command, Handler handler) { m_handlers.insert(command, std::move(handler)); }
     bool has(const QString &command) const { return m_handlers.contains(command); }
+    void remove(const QString &command) { m_handlers.remove(command); }
     void run(const QString &command, const CommandContext &context) const
     {
         if (auto it = m_handlers.constFind(command); it != m_handlers.constEnd())

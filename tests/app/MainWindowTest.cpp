@@ -112,25 +112,18 @@ TEST_F(MainWindowTest, ShowLastReselectsEvenAnotherFirmsInstitution)
 
 TEST_F(MainWindowTest, CommandsWithoutAWindowAreDisabledWithATip)
 {
-    // A menu item whose command nobody registers yet, wherever it is.
-    QString unbuilt;
-    std::function<void(const QList<MenuItem> &)> find = [&](const QList<MenuItem> &items) {
-        for (const MenuItem &item : items) {
-            if (unbuilt.isEmpty() && !item.command.isEmpty() && !item.hidden && !window->commands().has(item.command))
-                unbuilt = item.command;
-            find(item.children);
-        }
-    };
-    find(mainMenuTree());
-    if (unbuilt.isEmpty())
-        GTEST_SKIP() << "every menu item has its command";
-    QAction *statement = window->actionFor(unbuilt);
-    ASSERT_NE(statement, nullptr);
-    EXPECT_FALSE(statement->isEnabled());
-    EXPECT_FALSE(statement->toolTip().isEmpty());
-    window->commands().add(unbuilt, [](const CommandContext &) {});
+    // A menu item the window shows, its command taken away as if nobody had registered it.
+    const QString command = QStringLiteral("p1.nyilatkozat");
+    QAction *action = window->actionFor(command);
+    ASSERT_NE(action, nullptr);
+    ASSERT_TRUE(window->commands().has(command));
+    window->commands().remove(command);
     window->refreshCommandStates();
-    EXPECT_TRUE(statement->isEnabled());
+    EXPECT_FALSE(action->isEnabled());
+    EXPECT_FALSE(action->toolTip().isEmpty());
+    window->commands().add(command, [](const CommandContext &) {});
+    window->refreshCommandStates();
+    EXPECT_TRUE(action->isEnabled());
 }
 
 TEST_F(MainWindowTest, ACommandThatFailsUnexpectedlyEndsInAnErrorBoxNotInACrash)

@@ -128,8 +128,7 @@ Status writeDocumentDemoData(db::Database &database)
             if (Status s = insertRow(database, QStringLiteral("FT_SZLAELT"),
                                      {{QStringLiteral("INTEZM_ID"), intId}, {QStringLiteral("SZLASZAM"), QStringLiteral("SZ-2008/0412")},
                                       {QStringLiteral("SZALLITONEV"), QStringLiteral("Szerszám Centrum Kft.")},
-                                      {QStringLiteral("BRERTEK"), 62500.0}, {QStringLiteral("DT_AVBELTOK_ID"), *mismatchReason},
-                                      {QStringLiteral("ELTERERTEK"), 2500.0}});
+                                      {QStringLiteral("BRERTEK"), 62500.0}, {QStringLiteral("DT_AVBELTOK_ID"), *mismatchReason}});
                 !s)
                 return s;
             if (Status s = insertRow(database, QStringLiteral("FT_SZERZVALT"),

@@ -65,17 +65,9 @@ Status writeSupplementaryData(Writer &w, int institutionId)
                      {QStringLiteral("FT_EIDO2"), w.date(2008, 8, 31)},
                      {QStringLiteral("NYTSZAM33"), QStringLiteral("NY-33-%1").arg(institutionId, 3, 10, QLatin1Char('0'))},
                      {QStringLiteral("FT_UGYINEV"), QString::fromUtf8("Szabó Éva")},
-                     {QStringLiteral("FT_UGYICIM"), QStringLiteral("06-99-312-456")},
-                     {QStringLiteral("FT_AFAVT_ID"), 1501},
-                     {QStringLiteral("FT_TEAOR_ID"), QStringLiteral("8022")},
-                     {QStringLiteral("FT_MLETSZ1"), 42},
-                     {QStringLiteral("FT_MLETSZ2"), 44},
-                     {QStringLiteral("FT_ELETSZ1"), 6},
-                     {QStringLiteral("FT_ELETSZ2"), 5},
-                     {QStringLiteral("FT_TLETSZ1"), 18},
-                     {QStringLiteral("FT_TLETSZ2"), 21},
-                     {QStringLiteral("FT_TAMJOG"), 1},
-                     {QStringLiteral("FT_TAMJOG2"), institutionId % 2}});
+                     {QStringLiteral("FT_UGYICIM"), QStringLiteral("06-99-312-456")}});
+    // The activity, VAT status, headcounts and eligibility flags are the documents' demo rows'
+    // (written before these), so that the eligibility check and the report agree with them.
 }
 
 // Every answer calling for detail, with rows in each list.
