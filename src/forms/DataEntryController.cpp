@@ -1,4 +1,5 @@
 #include "DataEntryController.h"
+#include "WindowOpener.h"
 
 #include "CheckListBits.h"
 #include "FormValues.h"
@@ -67,6 +68,14 @@ DataEntryController::~DataEntryController()
 }
 
 // --- Opening and closing -----------------------------------------------------------------
+
+bool DataEntryController::showDeclared(WindowOpener &opener, DataEntryDeclaration declaration) const
+{
+    DataEntryController window(std::move(declaration), m_database, m_session, m_dialogs);
+    const bool accepted = opener.showModal(window);
+    window.close();
+    return accepted;
+}
 
 void DataEntryController::setParameter(const QString &name, const QVariant &value)
 {

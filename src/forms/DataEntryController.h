@@ -22,6 +22,8 @@ class Database;
 
 namespace zorvat::forms {
 
+class WindowOpener;
+
 /// The headless half of a data-entry window: it opens the window's datasets for the
 /// current institution, runs the navigator's operations, gives a new record its defaults,
 /// applies the dependent-editor rules after every change, checks a record before it is
@@ -68,6 +70,9 @@ public:
     bool requestClose();
     /// Closes every dataset (an unsaved edit is discarded).
     void close();
+    /// Shows a window of the declaration over this one, on the same database, session and
+    /// dialogs, until it is closed (its datasets closed too); true when it closed with OK.
+    bool showDeclared(WindowOpener &opener, DataEntryDeclaration declaration) const;
 
     db::Dataset &dataset() const { return *m_main; }
     /// A lookup's dataset (read to the end); nullptr when there is none of that name.

@@ -421,8 +421,7 @@ Status S4IntezmNyil::confirm()
 
 Status S4IntezmNyil::showDeviationList(DeviationList list)
 {
-    DataEntryController window(declareDeviationList(list), database(), session(), dialogs());
-    m_opener.showModal(window);
+    showDeclared(m_opener, declareDeviationList(list));
     return Status::ok();
 }
 
@@ -431,8 +430,7 @@ Status S4IntezmNyil::showTrainingTargets()
     // The targets mirror the trades of the headcount table before they are shown.
     if (Status s = m_module.syncTrainingTargets(institutionId()); !s)
         return s;
-    DataEntryController window(declareS4KepzSzak(), database(), session(), dialogs());
-    m_opener.showModal(window);
+    showDeclared(m_opener, declareS4KepzSzak());
     return Status::ok();
 }
 

@@ -248,9 +248,7 @@ Status S1IntezmNyil::confirm()
 
 Status S1IntezmNyil::showList(DataEntryDeclaration declaration)
 {
-    DataEntryController window(std::move(declaration), database(), session(), dialogs());
-    m_opener.showModal(window);
-    window.close();
+    showDeclared(m_opener, std::move(declaration));
     return Status::ok();
 }
 

@@ -100,9 +100,7 @@ Status SKapcsFejlMegall::opened()
 
 Status SKapcsFejlMegall::openPartners()
 {
-    DataEntryController partners(declareSKapcsIntezm(), database(), session(), dialogs());
-    m_opener.showModal(partners);
-    partners.close();
+    showDeclared(m_opener, declareSKapcsIntezm());
     return reopenLookup(QStringLiteral("tblKAPCSINTEZM"));
 }
 

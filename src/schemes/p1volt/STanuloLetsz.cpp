@@ -99,9 +99,7 @@ Action partnersAction(forms::WindowOpener &opener)
     a.caption = QString::fromUtf8("Gazd. szervezetek");
     a.enabledWhen = editing();
     a.run = [&opener](DataEntryController &w) {
-        DataEntryController partners(declareSKapcsIntezm(), w.database(), w.session(), w.dialogs());
-        opener.showModal(partners);
-        partners.close();
+        w.showDeclared(opener, declareSKapcsIntezm());
         return w.reopenLookup(kPartners);
     };
     return a;

@@ -459,9 +459,7 @@ Status STanuloLetsz2::openInstructors()
 
 Status STanuloLetsz2::openGroups()
 {
-    DataEntryController window(declareS4TanCsop(), database(), session(), dialogs());
-    m_opener.showModal(window);
-    window.close();
+    showDeclared(m_opener, declareS4TanCsop());
     return reopenLookup(kGroups);
 }
 

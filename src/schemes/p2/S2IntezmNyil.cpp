@@ -315,8 +315,7 @@ Status S2IntezmNyil::confirm()
 
 Status S2IntezmNyil::showList(StatementList list)
 {
-    DataEntryController window(declareStatementList(list, m_mode), database(), session(), dialogs());
-    m_opener.showModal(window);
+    showDeclared(m_opener, declareStatementList(list, m_mode));
     return Status::ok();
 }
 

@@ -158,9 +158,7 @@ Status S3IntezmNyil::confirm()
 
 Status S3IntezmNyil::showList(DataEntryDeclaration declaration)
 {
-    DataEntryController window(std::move(declaration), database(), session(), dialogs());
-    m_opener.showModal(window);
-    window.close();
+    showDeclared(m_opener, std::move(declaration));
     return Status::ok();
 }
 
