@@ -92,7 +92,21 @@ QString OEllenorzesReport::program2Sql()
                                       QStringLiteral("F.FLTIPUS_ID=2 and F.FLELEM_ID in (1, 2, 4)"), findings(LineScheme::program2()));
     const QString sub23 = registerPart(QStringLiteral("31"), QStringLiteral("I.P2_ELFOGOSSZ31"),
                                        QStringLiteral("F.FLTIPUS_ID=2 and F.FLELEM_ID=3"), findings(LineScheme::program23()));
-    return ordered(main + QStringLiteral(" union all ") + sub23);
+    return ordered(main + QStringLiteral(" union all ") + sub23 + QStringLiteral(" union all ") + program3Part());
+}
+
+int OEllenorzesReport::program3SupportLine()
+{
+    return 16;
+}
+
+QString OEllenorzesReport::program3Part()
+{
+    const QString support = QStringLiteral("(select E.ELLENORZENDO from FT_EBEV E where E.INTEZM_ID=I.ID and E.FT_EBEVSZOV_ID=%1)")
+                                .arg(program3SupportLine());
+    const QString findings = QStringLiteral("select M.INTEZM_ID, M.SORSZAM, K.NEV as OK, M.ID as MID from FT_MEGALL M "
+                                            "left join FT_KODOK K on K.ID=M.FT_MEGALLMOD_ID");
+    return registerPart(QStringLiteral("33"), support, QStringLiteral("F.FLTIPUS_ID=2 and F.FLELEM_ID=5"), findings);
 }
 
 QString OEllenorzesReport::program1VoltSql()

@@ -6,6 +6,7 @@ namespace {
 
 const QStringList headcounts{QStringLiteral("TAM1"), QStringLiteral("OSSZ1"), QStringLiteral("TAM2"), QStringLiteral("TERV2"),
                              QStringLiteral("OSSZ2"), QStringLiteral("TAM3"), QStringLiteral("OSSZ3")};
+const QStringList periodFigures{QStringLiteral("OSSZ1"), QStringLiteral("NELF1"), QStringLiteral("OSSZ2"), QStringLiteral("NELF2")};
 const QStringList averages{QStringLiteral("TANSZ"), QStringLiteral("EM"), QStringLiteral("EGYEB"), QStringLiteral("OSSZ")};
 
 // "sum(L.TAM1) as TAM1, …, <change> as VALT"
@@ -25,6 +26,29 @@ QString averageSums()
         columns << QStringLiteral("sum(V.%1) as %1").arg(c);
     return columns.join(QStringLiteral(", "));
 }
+
+// Program #3: a headcount row's figures split by period: OSSZ1, NELF1 in period 1, OSSZ2, NELF2
+// in any other; the other period's are 0.
+QString periodColumns()
+{
+    return QStringLiteral("case when L.IDOSZAK=1 then L.OSSZLETSZ else 0 end as OSSZ1, "
+                          "case when L.IDOSZAK=1 then L.NEMELFLETSZ else 0 end as NELF1, "
+                          "case when L.IDOSZAK=1 then 0 else L.OSSZLETSZ end as OSSZ2, "
+                          "case when L.IDOSZAK=1 then 0 else L.NEMELFLETSZ end as NELF2");
+}
+
+// "sum(…) as OSSZ1, …, <change of OSSZ from period 1 to 2> as VALT"
+QString periodSums()
+{
+    const QString osszI = QStringLiteral("sum(case when L.IDOSZAK=1 then L.OSSZLETSZ else 0 end)");
+    const QString osszII = QStringLiteral("sum(case when L.IDOSZAK=1 then 0 else L.OSSZLETSZ end)");
+    return QStringLiteral("%1 as OSSZ1, sum(case when L.IDOSZAK=1 then L.NEMELFLETSZ else 0 end) as NELF1, "
+                          "%2 as OSSZ2, sum(case when L.IDOSZAK=1 then 0 else L.NEMELFLETSZ end) as NELF2, %3 as VALT")
+        .arg(osszI, osszII, OLetszamReport::percentChangeSql(osszI, osszII));
+}
+
+// A headcount row with its group, the group's school year and its profession.
+const QString groupRows = QStringLiteral("FT_LETSZ L join FT_OKTCSOP C on C.ID=L.FT_OKTCSOP_ID left join OKJ O on O.ID=C.OKJ_ID");
 
 // The rows of the institutions named by `institutions`: an ID list statement or ":IntID".
 QString restriction(const QString &alias, const QString &institutions)
@@ -52,7 +76,7 @@ QHash<QString, db::FieldType> floatTypes(const QStringList &names)
 
 const QString institutions1 = QStringLiteral("INT1");
 const QString institutions2 = QStringLiteral("INT2");
-const QString institutionsVolt = QStringLiteral("INT");
+const QString institutionList = QStringLiteral("INT");
 const QString intId = QStringLiteral(":IntID");
 
 } // namespace
@@ -88,6 +112,23 @@ OLetszamReport::OLetszamReport(SummaryScheme scheme, Scope scope)
                          sumTypes);
         return;
     }
+    if (scheme == SummaryScheme::Program3) {
+        const auto types = integerTypes(periodFigures);
+        const LineScheme part = LineScheme::program3();
+        if (scope == Scope::Totals) {
+            const QString ids = part.inspectedIdsSql();
+            addRowSource(QStringLiteral("L1"), groupHeadcountsSql(ids, scope), {}, types);
+            addRowSource(QStringLiteral("L1O"), periodTotalsSql(ids), {}, types);
+            addRowSource(QStringLiteral("L1SZ"), periodsByProfessionSql(ids), {}, types);
+            return;
+        }
+        addRowSource(institutionList, QStringLiteral("select I.ID, I.NEV, I.SZERZSZ33 from INTEZM I where I.ID in (%1) order by I.ID")
+                                           .arg(part.inspectedIdsSql()));
+        addFollowingSource(QStringLiteral("L1"), groupHeadcountsSql(intId, scope), institutionList, Reopen::OnUse, types);
+        addFollowingSource(QStringLiteral("L1O"), periodTotalsSql(intId), institutionList, Reopen::OnUse, types);
+        addFollowingSource(QStringLiteral("L1SZ"), periodsByProfessionSql(intId), institutionList, Reopen::OnUse, types);
+        return;
+    }
     // Program #1Volt: averages with two decimals.
     const auto types = floatTypes(averages);
     docgen::FieldFormats formats;
@@ -101,13 +142,13 @@ OLetszamReport::OLetszamReport(SummaryScheme scheme, Scope scope)
         return;
     }
     const LineScheme part = LineScheme::program1Volt();
-    addRowSource(institutionsVolt, QStringLiteral("select I.ID, I.NEV, I.SZERZSZ1 from INTEZM I where I.ID in (%1) "
+    addRowSource(institutionList, QStringLiteral("select I.ID, I.NEV, I.SZERZSZ1 from INTEZM I where I.ID in (%1) "
                                                   "order by I.NEV collate hu, I.ID")
                                        .arg(part.inspectedIdsSql()));
     const QString one = QStringLiteral("(select * from OKJATLAGLETSZAM where INTEZM_ID=:IntID)");
-    addFollowingSource(QStringLiteral("L1"), averagesByQualificationSql(one), institutionsVolt, Reopen::OnUse, types);
-    addFollowingSource(QStringLiteral("L1O"), averagesTotalSql(one), institutionsVolt, Reopen::OnUse, types);
-    addFollowingSource(QStringLiteral("L1SZ"), averagesByTradeGroupSql(one), institutionsVolt, Reopen::OnUse, types);
+    addFollowingSource(QStringLiteral("L1"), averagesByQualificationSql(one), institutionList, Reopen::OnUse, types);
+    addFollowingSource(QStringLiteral("L1O"), averagesTotalSql(one), institutionList, Reopen::OnUse, types);
+    addFollowingSource(QStringLiteral("L1SZ"), averagesByTradeGroupSql(one), institutionList, Reopen::OnUse, types);
 }
 
 QString OLetszamReport::percentChangeSql(const QString &tam1, const QString &tam3)
@@ -191,6 +232,32 @@ QString OLetszamReport::averagesByTradeGroupSql(const QString &rows)
     return QStringLiteral("select O.SZMCSOP_ID, G.NEV as SZMCSOPNEV, %1 from %2 V left join OKJ O on O.ID=V.OKJ_ID "
                           "left join SZMCSOP G on G.ID=O.SZMCSOP_ID group by O.SZMCSOP_ID, G.NEV order by O.SZMCSOP_ID")
         .arg(averageSums(), rows);
+}
+
+QString OLetszamReport::groupHeadcountsSql(const QString &institutions, Scope scope)
+{
+    if (scope == Scope::PerInstitution)
+        return QStringLiteral("select L.ID, L.IDOSZAK, C.OKJ_ID, O.MEGNEVEZES as SZAKMANEV, C.NEV as OKTCSOPNEV, E.NEV as EVFOLYNEV, %1 "
+                              "from %2 left join FT_KODOK E on E.ID=C.FT_EVFOLY_ID where %3 "
+                              "order by L.IDOSZAK, C.OKJ_ID, C.NEV collate hu, L.ID")
+            .arg(periodColumns(), groupRows, restriction(QStringLiteral("L"), institutions));
+    return QStringLiteral("select L.ID, L.INTEZM_ID, I.NEV as INTNEV, L.IDOSZAK, C.OKJ_ID, O.MEGNEVEZES as SZAKMANEV, "
+                          "C.NEV as OKTCSOPNEV, E.NEV as EVFOLYNEV, %1 "
+                          "from %2 left join FT_KODOK E on E.ID=C.FT_EVFOLY_ID join INTEZM I on I.ID=L.INTEZM_ID where %3 "
+                          "order by L.IDOSZAK, C.OKJ_ID, I.NEV collate hu, L.INTEZM_ID, C.NEV collate hu, L.ID")
+        .arg(periodColumns(), groupRows, restriction(QStringLiteral("L"), institutions));
+}
+
+QString OLetszamReport::periodTotalsSql(const QString &institutions)
+{
+    return QStringLiteral("select %1 from %2 where %3").arg(periodSums(), groupRows, restriction(QStringLiteral("L"), institutions));
+}
+
+QString OLetszamReport::periodsByProfessionSql(const QString &institutions)
+{
+    return QStringLiteral("select C.OKJ_ID, O.MEGNEVEZES as SZAKMANEV, %1 from %2 where %3 "
+                          "group by C.OKJ_ID, O.MEGNEVEZES order by C.OKJ_ID")
+        .arg(periodSums(), groupRows, restriction(QStringLiteral("L"), institutions));
 }
 
 } // namespace zorvat::summaries

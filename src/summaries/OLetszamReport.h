@@ -6,8 +6,8 @@
 
 namespace zorvat::summaries {
 
-/// "Összesítés a létszámok alakulásáról" (TwrdOLetszam4, …1) and "Részletes létszámok
-/// alakulása" (TwrdOReszlLetszam4, …1): the supported headcounts added up over the inspected
+/// "Összesítés a létszámok alakulásáról" (TwrdOLetszam4, …1, …3) and "Részletes létszámok
+/// alakulása" (TwrdOReszlLetszam4, …1, …3): the supported headcounts added up over the inspected
 /// institutions, or per institution.
 ///
 /// Program #1 reads headcount table I (DT_LETSZ) and table II (DT_SZLETSZ):
@@ -31,6 +31,20 @@ namespace zorvat::summaries {
 /// inspected institutions, OKJATLAGLETSZAM per institution): L1 per OKJ_ID with SZAKMANEV
 /// and TANSZ, EM, EGYEB, OSSZ; L1O their totals; L1SZ per trade group SZMCSOP_ID with
 /// SZMCSOPNEV. The per-institution document walks the inspected institutions (INT, by name).
+///
+/// Program #3 reads the headcounts of the teaching groups (FT_LETSZ with its group
+/// FT_OKTCSOP) at the two reference dates, IDOSZAK 1 (2008.01.31) and 2 (2008.06.01):
+///
+/// | source | rows                                                                              |
+/// |--------|-----------------------------------------------------------------------------------|
+/// | L1     | every headcount row: OKJ_ID, SZAKMANEV, OKTCSOPNEV (the group), EVFOLYNEV (its     |
+/// |        | school year), OSSZ1/NELF1 (all / not entitled) in period 1, else 0, OSSZ2/NELF2 in |
+/// |        | any other period, else 0; by IDOSZAK, OKJ_ID; the totals add INTEZM_ID and INTNEV |
+/// | L1O    | the sums of OSSZ1, NELF1, OSSZ2, NELF2 and VALT, the change of OSSZ from period 1 to 2 |
+/// | L1SZ   | the same per profession OKJ_ID with SZAKMANEV, by OKJ_ID                           |
+///
+/// The totals cover the inspected Program #3 institutions; the per-institution document walks
+/// them (INT, by ID) and L1, L1O, L1SZ follow it.
 class OLetszamReport : public docgen::CrossInstitutionReport {
 public:
     enum class Scope { Totals, PerInstitution };
@@ -57,6 +71,11 @@ public:
     static QString averagesByQualificationSql(const QString &averages);
     static QString averagesTotalSql(const QString &averages);
     static QString averagesByTradeGroupSql(const QString &averages);
+
+    /// Program #3 sources over the institutions in `institutions` (an ID list or ":IntID").
+    static QString groupHeadcountsSql(const QString &institutions, Scope scope);
+    static QString periodTotalsSql(const QString &institutions);
+    static QString periodsByProfessionSql(const QString &institutions);
 };
 
 } // namespace zorvat::summaries

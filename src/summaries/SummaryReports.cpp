@@ -40,6 +40,10 @@ const QList<SummaryMember> &summaryMembers()
                               [] { return std::make_unique<OLetszamReport>(SummaryScheme::Program1Volt, OLetszamReport::Scope::Totals); }};
         list << SummaryMember{QStringLiteral("OReszlLetszam1"), QStringLiteral("Prg#1Volt › Részletes létszámok alakulása"),
                               [] { return std::make_unique<OLetszamReport>(SummaryScheme::Program1Volt, OLetszamReport::Scope::PerInstitution); }};
+        list << SummaryMember{QStringLiteral("OLetszam3"), QStringLiteral("Prg#3Volt › Összesítés a létszámok alakulásáról"),
+                              [] { return std::make_unique<OLetszamReport>(SummaryScheme::Program3, OLetszamReport::Scope::Totals); }};
+        list << SummaryMember{QStringLiteral("OReszlLetszam3"), QStringLiteral("Prg#3Volt › Részletes létszámok alakulása"),
+                              [] { return std::make_unique<OLetszamReport>(SummaryScheme::Program3, OLetszamReport::Scope::PerInstitution); }};
         list << SummaryMember{QStringLiteral("OEllenorzes"), QStringLiteral("Összesítés az elvégzett ellenőrzésekről"),
                               [] { return std::make_unique<OEllenorzesReport>(); }};
         return list;

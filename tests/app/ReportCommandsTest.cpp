@@ -73,6 +73,9 @@ TEST_F(ReportCommandsTest, SummariesOverEveryInstitutionNeedNoInstitution)
         ASSERT_NE(item, nullptr) << name;
         EXPECT_TRUE(item->isEnabled()) << name;
     }
+    // The hidden sub-menu's commands are answered too (the Program #3 headcounts).
+    for (const char *name : {"OLetszam3", "OReszlLetszam3"})
+        EXPECT_TRUE(window->commands().has(commands::summaryPrefix + QString::fromLatin1(name))) << name;
     QDir().mkpath(home.filePath(QStringLiteral("Template")));
     namespace docx = test::docx;
     docx::write(home.filePath(QStringLiteral("Template/OElvegzes4.docx")),

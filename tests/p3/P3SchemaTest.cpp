@@ -240,6 +240,14 @@ TEST_P(P3UpgradeTest, LayoutOneIsUpgradedWithItsRows)
     db().setCatalog(&p3Catalog());
     ASSERT_OK(db::SchemaManager(db(), p3Catalog()).upgrade());
     EXPECT_EQ(*db::SchemaManager(db(), p3Catalog()).storedVersion(QStringLiteral("p3")), 2);
+    // The headcount table came with the upgrade, and with it its index by institution, which
+    // the headcount summaries read it by.
+    const bool sqlite = db().dialect().isSqlite();
+    auto index = db().scalar(sqlite ? QStringLiteral("select count(*) from sqlite_master where type='index' and name=:Name")
+                                    : QStringLiteral("select count(*) from pg_indexes where indexname=:Name and schemaname=current_schema()"),
+                             {{QStringLiteral("Name"), sqlite ? QStringLiteral("IX_FT_LETSZ_INTEZM_ID") : QStringLiteral("ix_ft_letsz_intezm_id")}});
+    ASSERT_OK(index);
+    EXPECT_EQ(index->toInt(), 1);
     auto label = db().scalar(QStringLiteral("select CIMKE from FT_EBEVSZOV where ID=9"));
     ASSERT_OK(label);
     EXPECT_EQ(label->toString(), QStringLiteral("7."));

@@ -2,7 +2,8 @@
 // the change in per cent (VALT) in decimal arithmetic, the headcount sums and groupings with
 // the two walks of the per-institution document, the six per-asset amounts with the empty
 // NULL and the rows left out, the per-institution and grand totals, two clients making the
-// per-asset document at once, the register of inspections, and the Program #1Volt average
+// per-asset document at once, the Program #3 headcounts per reference date, the register of
+// inspections with its Program #3 rows, and the Program #1Volt average
 // headcount views against hand-computed rows. (Each member's document on the demo data is
 // compared with its reference by CrossInstitutionSummaryTest.)
 #include "TestDatabase.h"
@@ -158,6 +159,47 @@ protected:
     }
 
     const QVariantMap contract1{{QStringLiteral("SZERZSZ4"), QStringLiteral("DT-1")}};
+
+    /// A Program #3 settlement line of the institution.
+    void addSettlementLine(int institution, int line, int checked, const QVariant &toCheck = {})
+    {
+        ASSERT_OK(db().insert(QStringLiteral("FT_EBEV"), {{QStringLiteral("INTEZM_ID"), institution},
+                                                          {QStringLiteral("FT_EBEVSZOV_ID"), line},
+                                                          {QStringLiteral("ELLENORZOTT"), checked},
+                                                          {QStringLiteral("ELLENORZENDO"), toCheck}})
+                      .status());
+    }
+
+    /// A Program #3 teaching group of a profession with its headcount at a reference date;
+    /// the profession is added to OKJ when new.
+    void addGroupHeadcount(int institution, int period, const QString &profession, const QString &group, const QVariant &all,
+                           const QVariant &notEntitled)
+    {
+        const QVariant known = db().scalar(QStringLiteral("select count(*) from OKJ where ID=:Id"), {{QStringLiteral("Id"), profession}}).value();
+        if (known.toInt() == 0)
+            ASSERT_OK(db().insert(QStringLiteral("OKJ"), {{QStringLiteral("ID"), profession},
+                                                          {QStringLiteral("MEGNEVEZES"), QStringLiteral("Szakma ") + profession}})
+                          .status());
+        auto inserted = db().insert(QStringLiteral("FT_OKTCSOP"), {{QStringLiteral("INTEZM_ID"), institution},
+                                                                  {QStringLiteral("OKJ_ID"), profession},
+                                                                  {QStringLiteral("FT_EVFOLY_ID"), 500 + period},
+                                                                  {QStringLiteral("NEV"), group}});
+        ASSERT_OK(inserted.status());
+        ASSERT_OK(db().insert(QStringLiteral("FT_LETSZ"), {{QStringLiteral("INTEZM_ID"), institution},
+                                                           {QStringLiteral("IDOSZAK"), period},
+                                                           {QStringLiteral("FT_OKTCSOP_ID"), *inserted},
+                                                           {QStringLiteral("OSSZLETSZ"), all},
+                                                           {QStringLiteral("NEMELFLETSZ"), notEntitled}})
+                      .status());
+    }
+
+    /// A Program #3 institution; inspected when it has a contract and a checked line to check.
+    void addProgram3Institution(int id, const QString &name, const QVariant &contract, bool checked)
+    {
+        addInstitution(id, name, {{QStringLiteral("SZERZSZ33"), contract}});
+        addSettlementLine(id, 2, checked ? 1 : 0); // a line to check
+        addSettlementLine(id, 6, checked ? 1 : 0); // cannot be inspected: not a line to check
+    }
 };
 
 // --- The change in per cent --------------------------------------------------------------
@@ -250,6 +292,78 @@ TEST_P(CrossInstitutionHeadcountTest, Program1HeadcountTotalsAndGroups)
                       + QLatin1Char('/') + single(walks, QStringLiteral("L2O"), {QStringLiteral("LETSZ3")});
     EXPECT_EQ(second, (QStringList{QStringLiteral("Alfa:7/7")}));
     expectNoMessages(walks);
+}
+
+// Program #3: the groups' headcounts at the two reference dates, over the inspected
+// institutions, per profession and in total, with the change from the first to the second.
+struct GroupHeadcount {
+    int institution;
+    int period;
+    const char *profession;
+    const char *group;
+    QVariant all;
+    QVariant notEntitled;
+};
+
+TEST_P(CrossInstitutionHeadcountTest, Program3HeadcountsPerPeriod)
+{
+    addProgram3Institution(1, QStringLiteral("Béta"), QStringLiteral("FT-1"), true);
+    addProgram3Institution(2, QStringLiteral("Alfa"), QStringLiteral("FT-2"), true);
+    addProgram3Institution(3, QStringLiteral("Gamma – nem ellenőrzött"), QStringLiteral("FT-3"), false);
+    addProgram3Institution(4, QStringLiteral("Delta – szerződés nélkül"), QVariant(), true);
+    // Only a line that cannot be inspected is checked: nothing to check, not inspected.
+    addInstitution(5, QStringLiteral("Epszilon – csak nem ellenőrizhető sor"), {{QStringLiteral("SZERZSZ33"), QStringLiteral("FT-5")}});
+    addSettlementLine(5, 6, 1);
+    const QList<GroupHeadcount> rows{
+        {1, 1, "X", "1/A", 6, 1},  {2, 1, "X", "1/A", 4, 0}, {1, 2, "X", "1/B", 12, 2}, // X: 10 → 12, "20"
+        {1, 1, "Y", "1/C", 4, 1},  {1, 2, "Y", "1/C", 3, 0},                            // Y: 4 → 3, "-25"
+        {2, 2, "Z", "2/A", 5, 5},                                                       // Z: only the second, "-"
+        {2, 1, "W", "3/A", 40, 3}, {2, 2, "W", "3/B", 7, 0},                            // W: 40 → 7, "-82"
+        {2, 1, "V", "4/A", 3, QVariant()},                                              // V: 3 → 0, "-100"
+        {3, 1, "X", "1/A", 100, 0}, {4, 1, "X", "1/A", 100, 0}, {5, 2, "X", "1/A", 100, 0}, // not counted
+    };
+    for (const GroupHeadcount &r : rows)
+        addGroupHeadcount(r.institution, r.period, QString::fromUtf8(r.profession), QString::fromUtf8(r.group), r.all, r.notEntitled);
+
+    OLetszamReport report(SummaryScheme::Program3, OLetszamReport::Scope::Totals);
+    ReportProvider data(report, context());
+    const QStringList figures{QStringLiteral("OSSZ1"), QStringLiteral("NELF1"), QStringLiteral("OSSZ2"), QStringLiteral("NELF2")};
+    // Every row, by period, profession and institution; the other period's figures are 0.
+    EXPECT_EQ(listed(data, QStringLiteral("L1"), QStringList{QStringLiteral("OKJ_ID"), QStringLiteral("INTNEV"), QStringLiteral("OKTCSOPNEV"),
+                                                             QStringLiteral("EVFOLYNEV")} + figures),
+              (QStringList{
+                  QStringLiteral("V|Alfa|4/A|1. évfolyam I. félév|3||0|0"),
+                  QStringLiteral("W|Alfa|3/A|1. évfolyam I. félév|40|3|0|0"),
+                  QStringLiteral("X|Alfa|1/A|1. évfolyam I. félév|4|0|0|0"),
+                  QStringLiteral("X|Béta|1/A|1. évfolyam I. félév|6|1|0|0"),
+                  QStringLiteral("Y|Béta|1/C|1. évfolyam I. félév|4|1|0|0"),
+                  QStringLiteral("W|Alfa|3/B|1. évfolyam II. félév|0|0|7|0"),
+                  QStringLiteral("X|Béta|1/B|1. évfolyam II. félév|0|0|12|2"),
+                  QStringLiteral("Y|Béta|1/C|1. évfolyam II. félév|0|0|3|0"),
+                  QStringLiteral("Z|Alfa|2/A|1. évfolyam II. félév|0|0|5|5"),
+              }));
+    EXPECT_EQ(listed(data, QStringLiteral("L1SZ"), QStringList{QStringLiteral("OKJ_ID"), QStringLiteral("SZAKMANEV")} + figures
+                                                       + QStringList{QStringLiteral("VALT")}),
+              (QStringList{QStringLiteral("V|Szakma V|3||0|0|-100"), QStringLiteral("W|Szakma W|40|3|7|0|-82"),
+                           QStringLiteral("X|Szakma X|10|1|12|2|20"), QStringLiteral("Y|Szakma Y|4|1|3|0|-25"),
+                           QStringLiteral("Z|Szakma Z|0|0|5|5|-")}));
+    EXPECT_EQ(single(data, QStringLiteral("L1O"), figures + QStringList{QStringLiteral("VALT")}), QStringLiteral("57|5|27|7|-53"));
+    expectNoMessages(data);
+
+    // Per institution: the inspected ones by ID, each with its own rows and sums.
+    OLetszamReport perInstitution(SummaryScheme::Program3, OLetszamReport::Scope::PerInstitution);
+    ReportProvider walk(perInstitution, context());
+    QStringList seen;
+    while (walk.rowCommand(QStringLiteral("INT"), QStringLiteral("NEXT")).value_or(false))
+        seen << walk.fieldValue(QStringLiteral("INT.NEV")).value_or(QString()) + QLatin1Char(':')
+                    + listed(walk, QStringLiteral("L1"), {QStringLiteral("OKJ_ID"), QStringLiteral("OSSZ1"), QStringLiteral("OSSZ2")})
+                          .join(QLatin1Char(','))
+                    + QLatin1Char('/')
+                    + listed(walk, QStringLiteral("L1SZ"), {QStringLiteral("OKJ_ID"), QStringLiteral("VALT")}).join(QLatin1Char(','))
+                    + QLatin1Char('/') + single(walk, QStringLiteral("L1O"), figures + QStringList{QStringLiteral("VALT")});
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("Béta:X|6|0,Y|4|0,X|0|12,Y|0|3/X|100,Y|-25/10|2|15|2|50"),
+                                 QStringLiteral("Alfa:V|3|0,W|40|0,X|4|0,W|0|7,Z|0|5/V|-100,W|-82,X|-100,Z|-/47|3|12|5|-74")}));
+    expectNoMessages(walk);
 }
 
 // --- Findings per asset --------------------------------------------------------------------
@@ -414,6 +528,43 @@ TEST_P(CrossInstitutionHeadcountTest, RegisterOfOtherSchemes)
     EXPECT_EQ(listed(data, QStringLiteral("E3"), {QStringLiteral("FELADAT"), QStringLiteral("SZERZSZ"), QStringLiteral("TAMOSSZ"),
                                                    QStringLiteral("SORSZAM")}),
               (QStringList{QStringLiteral("4.1|V-1|12 500|")}));
+    expectNoMessages(data);
+}
+
+// Program #3 rows come from tasks 2.5 with the contract SZERZSZ33: the support from line 16,
+// the findings of FT_MEGALL with their kind; one row without a finding for an institution
+// without findings.
+TEST_P(CrossInstitutionHeadcountTest, RegisterOfProgram3)
+{
+    addInstitution(1, QStringLiteral("Alfa"), {{QStringLiteral("SZERZSZ33"), QStringLiteral("FT-1")},
+                                              {QStringLiteral("HELLHELY33"), QStringLiteral("Szeged")},
+                                              {QStringLiteral("HELLDAT33"), db().dialect().toDatabase(QDate(2011, 5, 18), db::ColumnType::DateTime)}});
+    addInstitution(2, QStringLiteral("Béta – megállapítás nélkül"), {{QStringLiteral("SZERZSZ33"), QStringLiteral("FT-2")},
+                                                                   {QStringLiteral("SZERZSZ2"), QStringLiteral("SZFP-2")}});
+    addInstitution(3, QStringLiteral("Gamma – szerződés nélkül"));
+    addTask(1, 2, 5);
+    addTask(2, 2, 5);
+    addTask(2, 2, 1);
+    addTask(3, 2, 5);
+    addTask(1, 3, 5); // type 3 is not read
+    addSettlementLine(1, 16, 1, 2606000.0);
+    addSettlementLine(1, 6, 1, 75.0);
+    for (const auto &[id, reason] : {std::pair{10001, 308}, std::pair{10002, 310}})
+        ASSERT_OK(db().insert(QStringLiteral("FT_MEGALL"), {{QStringLiteral("ID"), id}, {QStringLiteral("INTEZM_ID"), 1},
+                                                            {QStringLiteral("FT_EBEVSZOV_ID"), 17}, {QStringLiteral("FT_MEGALLMOD_ID"), reason}})
+                      .status());
+    ASSERT_OK(db().insert(QStringLiteral("FT_MEGALL"), {{QStringLiteral("ID"), 30001}, {QStringLiteral("INTEZM_ID"), 3},
+                                                        {QStringLiteral("FT_EBEVSZOV_ID"), 17}, {QStringLiteral("FT_MEGALLMOD_ID"), 301}})
+                  .status());
+    OEllenorzesReport report;
+    ReportProvider data(report, context());
+    EXPECT_EQ(listed(data, QStringLiteral("E2"), {QStringLiteral("FELADAT"), QStringLiteral("NEV"), QStringLiteral("SZERZSZ"),
+                                                   QStringLiteral("TAMOSSZ"), QStringLiteral("HELLDAT"), QStringLiteral("HELLHELYSZIN"),
+                                                   QStringLiteral("SORSZAM"), QStringLiteral("OK")}),
+              (QStringList{QStringLiteral("2.1|Béta – megállapítás nélkül|SZFP-2|0||||"),
+                           QStringLiteral("2.5|Alfa|FT-1|2 606 000|2011.05.18|Szeged|1|Az arányosítás hiányzik vagy hibás"),
+                           QStringLiteral("2.5|Alfa|FT-1|2 606 000|2011.05.18|Szeged|2|Létszámeltérés (a részletezők alapján számított létszám)"),
+                           QStringLiteral("2.5|Béta – megállapítás nélkül|FT-2|0||||")}));
     expectNoMessages(data);
 }
 
