@@ -11,6 +11,8 @@ QList<LineScheme> lineSchemes(SummaryScheme scheme)
         return {LineScheme::program2(), LineScheme::program23()};
     case SummaryScheme::Program1Volt:
         return {LineScheme::program1Volt()};
+    case SummaryScheme::Program3:
+        return {LineScheme::program3()};
     }
     return {};
 }

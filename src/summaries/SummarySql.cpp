@@ -20,6 +20,14 @@ LineScheme LineScheme::program23()
             QStringLiteral("SZERZSZ31"), QStringLiteral("P22_MEGALL"), QStringLiteral("(S.CIMKE='MIN' or S.ID>=86)"), 2};
 }
 
+LineScheme LineScheme::program3()
+{
+    LineScheme part{QStringLiteral("FT_EBEV"), QStringLiteral("FT_EBEVSZOV"), QStringLiteral("FT_EBEVSZOV_ID"),
+                    QStringLiteral("SZERZSZ33"), QStringLiteral("FT_MEGALL"), {}, 0};
+    part.notToCheck = QStringLiteral("NEMLEHETELL");
+    return part;
+}
+
 QString LineScheme::linesFrom() const
 {
     QString from = QStringLiteral("%1 E join %2 S on S.ID=E.%3").arg(lineTable, catalogue, lineColumn);
@@ -30,9 +38,9 @@ QString LineScheme::linesFrom() const
 
 QString LineScheme::countsSql() const
 {
-    return QStringLiteral("select E.INTEZM_ID, sum(abs(coalesce(S.SZAMITOTT, 0)-1)) as SZAM, "
+    return QStringLiteral("select E.INTEZM_ID, sum(abs(coalesce(S.%2, 0)-1)) as SZAM, "
                           "sum(case when E.ELLENORZOTT=1 then 1 else 0 end) as ELL from %1 group by E.INTEZM_ID")
-        .arg(linesFrom());
+        .arg(linesFrom(), notToCheck);
 }
 
 QString LineScheme::inspectedIdsSql() const

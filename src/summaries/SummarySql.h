@@ -6,7 +6,7 @@ namespace zorvat::summaries {
 
 /// The per-institution part of a scheme that keeps declaration lines: Program #1Volt
 /// (EBEV over EBEVSZOV), Program #2 (P21_EBEV) and Program #2 (2.3) (P22_EBEV), each over
-/// its own line set of P2_EBEVSZOV.
+/// its own line set of P2_EBEVSZOV, and Program #3 (FT_EBEV over FT_EBEVSZOV).
 struct LineScheme {
     QString lineTable;     ///< "P21_EBEV"
     QString catalogue;     ///< "P2_EBEVSZOV"
@@ -17,14 +17,19 @@ struct LineScheme {
     QString lineSet;
     /// 1 or 2 for the Program #2 sub-programmes; 0 otherwise.
     int subProgramme = 0;
+    /// The catalogue flag of the lines that are not to be checked: SZAMITOTT (computed);
+    /// Program #3 counts and lists by NEMLEHETELL (not inspectable) instead, while its
+    /// findings sums still tell computed lines by SZAMITOTT.
+    QString notToCheck = QStringLiteral("SZAMITOTT");
 
     static LineScheme program1Volt();
     static LineScheme program2();
     static LineScheme program23();
+    static LineScheme program3();
 
     /// "E.P21_EBEV join P2_EBEVSZOV S on S.ID=E.P2_EBEVSZOV_ID [and line set]"
     QString linesFrom() const;
-    /// Per institution: INTEZM_ID, SZAM (lines to check: not computed), ELL (lines
+    /// Per institution: INTEZM_ID, SZAM (lines to check: notToCheck not set), ELL (lines
     /// checked), over the lines of the scheme's line set.
     QString countsSql() const;
     /// The IDs of the inspected institutions: contract number set, SZAM > 0, ELL > 0.
