@@ -68,6 +68,7 @@ int main(int argc, char **argv)
         print(QStringLiteral("CREATE TEMPORARY TABLE TMP_OELVEGZES AS ") + summaries::OElvegzesReport::baseSql(
                   entry->name.endsWith(QLatin1Char('4'))   ? summaries::SummaryScheme::Program1
                   : entry->name.endsWith(QLatin1Char('2')) ? summaries::SummaryScheme::Program2
+                  : entry->name.endsWith(QLatin1Char('3')) ? summaries::SummaryScheme::Program3
                                                            : summaries::SummaryScheme::Program1Volt));
     }
     for (const docgen::RowSource &source : report->rowSources()) {

@@ -78,8 +78,8 @@ QString OElvegzesReport::openItemsSql(SummaryScheme scheme)
     QStringList selects;
     for (const LineScheme &part : parts)
         selects << QStringLiteral("select E.%1, S.CIMKE, S.SZOVEG, S.DSPFORMAT, E.ELLENORZENDO from %2 "
-                                  "where E.INTEZM_ID=:IntID and coalesce(S.SZAMITOTT, 0)=0 and coalesce(E.ELLENORZOTT, 0)=0")
-                       .arg(part.lineColumn, part.linesFrom());
+                                  "where E.INTEZM_ID=:IntID and coalesce(S.%3, 0)=0 and coalesce(E.ELLENORZOTT, 0)=0")
+                       .arg(part.lineColumn, part.linesFrom(), part.notToCheck);
     return selects.join(QStringLiteral(" union all ")) + QStringLiteral(" order by 1");
 }
 

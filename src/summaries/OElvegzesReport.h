@@ -6,7 +6,7 @@
 
 namespace zorvat::summaries {
 
-/// "Elvégzés" (TwrdOElvegzes4, …2, …1): how far the inspections of a scheme have got. The
+/// "Elvégzés" (TwrdOElvegzes4, …2, …1, …3): how far the inspections of a scheme have got. The
 /// scheme's institutions with a contract number, each with SZAM (items to check) and ELL
 /// (items checked), are read once per run into a temporary table; the lists filter it:
 ///
@@ -22,7 +22,8 @@ namespace zorvat::summaries {
 /// Program #1 counts assets (checked-asset count) and lists the open items of the current
 /// Ell4 institution in NEE (its assets with shortage reason 7); the other schemes count
 /// declaration lines and list the unchecked lines in EEB (CIMKE, SZOVEG, DSPFORMAT,
-/// ELLENORZENDO in the line's unit). Program #2 is the union of both sub-programmes, so an
+/// ELLENORZENDO in the line's unit); Program #3 leaves out its lines not inspectable
+/// (NEMLEHETELL) where the others leave out the computed ones. Program #2 is the union of both sub-programmes, so an
 /// institution in both is listed twice.
 class OElvegzesReport : public docgen::CrossInstitutionReport {
 public:

@@ -43,6 +43,10 @@ OReszlMegallReport::OReszlMegallReport(SummaryScheme scheme)
         addTokenFamily(QStringLiteral("HELL"), [this](docgen::ReportProvider &data, const QString &token) {
             return hellToken(data, token);
         });
+    else if (scheme == SummaryScheme::Program3)
+        addTokenFamily(QStringLiteral("FO"), [this](docgen::ReportProvider &data, const QString &token) {
+            return foToken(data, token);
+        });
     else
         addTokenFamily(QStringLiteral("BSOR"), [this](docgen::ReportProvider &data, const QString &token) {
             return bsorToken(data, token);
@@ -65,8 +69,9 @@ QString OReszlMegallReport::institutionsSql(SummaryScheme scheme)
                               "(select 1 from DT_AVB A where A.INTEZM_ID=I.ID and (%1)) order by I.ID")
             .arg(any.join(QStringLiteral(" or ")));
     }
-    case SummaryScheme::Program1Volt: {
-        const LineScheme part = LineScheme::program1Volt();
+    case SummaryScheme::Program1Volt:
+    case SummaryScheme::Program3: {
+        const LineScheme part = lineSchemes(scheme).first();
         return QStringLiteral("select I.ID, I.NEV from INTEZM I where I.ID in (%1) and exists "
                               "(select 1 from %2 M where M.INTEZM_ID=I.ID) order by I.NEV collate hu, I.ID")
             .arg(part.inspectedIdsSql(), part.findingsTable);
@@ -102,6 +107,11 @@ QString OReszlMegallReport::findingsSql(SummaryScheme scheme)
             "where E.INTEZM_ID=:IntID and E.EBEVSZOV_ID=2 "
             "and exists (select 1 from MEGALLAP M2 where M2.INTEZM_ID=E.INTEZM_ID and M2.EBEVSZOV_ID=1) "
             "order by 1, 6, 2");
+    if (scheme == SummaryScheme::Program3)
+        return QStringLiteral("select M.*, S.CIMKE, S.SZOVEG, S.DSPFORMAT, K.NEV as OK "
+                              "from FT_MEGALL M join FT_EBEVSZOV S on S.ID=M.FT_EBEVSZOV_ID "
+                              "left join FT_KODOK K on K.ID=M.FT_MEGALLMOD_ID where M.INTEZM_ID=:IntID "
+                              "order by M.SORSZAM, M.ID");
     QStringList parts;
     for (const LineScheme &part : lineSchemes(scheme))
         parts << QStringLiteral("select %1 as ALPRG, M.*, S.CIMKE, S.SZOVEG, S.DSPFORMAT, K.NEV as OK "
@@ -114,9 +124,11 @@ QString OReszlMegallReport::findingsSql(SummaryScheme scheme)
 
 QString OReszlMegallReport::linesSql(SummaryScheme scheme)
 {
-    if (scheme == SummaryScheme::Program1Volt)
-        return QStringLiteral("select E.*, S.CIMKE from EBEV E join EBEVSZOV S on S.ID=E.EBEVSZOV_ID "
-                              "where E.INTEZM_ID=:IntID order by E.EBEVSZOV_ID");
+    if (scheme == SummaryScheme::Program1Volt || scheme == SummaryScheme::Program3) {
+        const LineScheme part = lineSchemes(scheme).first();
+        return QStringLiteral("select E.*, S.CIMKE from %1 where E.INTEZM_ID=:IntID order by E.%2")
+            .arg(part.linesFrom(), part.lineColumn);
+    }
     QStringList parts;
     for (const LineScheme &part : lineSchemes(scheme))
         parts << QStringLiteral("select P2_EBEVSZOV_ID, ELFOG, HELLELFOG from %1 where INTEZM_ID=:IntID").arg(part.lineTable);
@@ -198,6 +210,54 @@ QString OReszlMegallReport::hellToken(docgen::ReportProvider &data, const QStrin
     }
     const auto value = difference(hellLabel(code));
     return value ? amount(*value) : QString();
+}
+
+QList<std::pair<int, double>> OReszlMegallReport::foLines(const QString &code)
+{
+    static const QHash<QString, int> lines{{QStringLiteral("14"), 16},  {QStringLiteral("15"), 17},  {QStringLiteral("18a"), 23},
+                                           {QStringLiteral("18b"), 24}, {QStringLiteral("20"), 27},  {QStringLiteral("21"), 28},
+                                           {QStringLiteral("22"), 30},  {QStringLiteral("24"), 33},  {QStringLiteral("26"), 35},
+                                           {QStringLiteral("27a"), 37}, {QStringLiteral("27b"), 38}, {QStringLiteral("29"), 41},
+                                           {QStringLiteral("30"), 42},  {QStringLiteral("31"), 44}};
+    if (!code.startsWith(QLatin1Char('O')))
+        return {{lines.value(code, 0), 1.0}};
+    const QList<std::pair<int, double>> first{{23, 1.0}, {38, 1.0}};
+    const QList<std::pair<int, double>> second{{24, 1.0}, {30, 1.0}, {37, 1.0}, {44, 1.0}};
+    if (code == QLatin1String("O1"))
+        return first;
+    if (code == QLatin1String("O2"))
+        return second;
+    QList<std::pair<int, double>> difference = second;
+    for (const auto &[line, sign] : first)
+        difference.append({line, -sign});
+    return difference;
+}
+
+QString OReszlMegallReport::foToken(docgen::ReportProvider &data, const QString &token)
+{
+    const QString selector = token.mid(2, 1);
+    const QString lineField = QStringLiteral("FT_EBEVSZOV_ID");
+    // ELLENORZENDO (1), HELLELFOG (2) or their difference of one line.
+    auto value = [&](int line) -> std::optional<double> {
+        auto field = [&](const QString &name) { return lineValue(data, lineField, line, name, QString::number(line)); };
+        if (selector == QLatin1String("1"))
+            return field(QStringLiteral("ELLENORZENDO"));
+        if (selector == QLatin1String("2"))
+            return field(QStringLiteral("HELLELFOG"));
+        const auto accepted = field(QStringLiteral("HELLELFOG"));
+        const auto toCheck = accepted ? field(QStringLiteral("ELLENORZENDO")) : std::nullopt;
+        if (!accepted || !toCheck)
+            return std::nullopt;
+        return *accepted - *toCheck;
+    };
+    double total = 0;
+    for (const auto &[line, sign] : foLines(token.mid(4, 4))) {
+        const auto term = value(line);
+        if (!term)
+            return {};
+        total += sign * *term;
+    }
+    return amount(total);
 }
 
 QString OReszlMegallReport::bsorToken(docgen::ReportProvider &data, const QString &token)

@@ -8,7 +8,7 @@
 
 namespace zorvat::summaries {
 
-/// "Részletezett megállapítások" (TwrdOReszlMegall4, …1, …2): the findings per
+/// "Részletezett megállapítások" (TwrdOReszlMegall4, …1, …2, …3): the findings per
 /// institution, one section per institution of the driving list INT. When INT moves, the
 /// per-institution sources follow it (re-targeting); EM and EBEV are read again at once.
 ///
@@ -28,6 +28,10 @@ namespace zorvat::summaries {
 ///   contract and a finding in either (no inspected test), by name; MR the findings of
 ///   both with the reason OK and ALPRG; EBEV per line ELFOG and HELLELFOG added over both.
 ///   Own tokens "BSOR…" (bsorToken()).
+/// - Program #3 (OReszlMegall3): INT lists the inspected institutions with an FT_MEGALL
+///   finding, by name; MR every column of their findings with the line's CIMKE, SZOVEG,
+///   DSPFORMAT and OK, the FT_KODOK name of the reason, by SORSZAM; EBEV its FT_EBEV lines
+///   with CIMKE. Own tokens "FO…" (foToken()).
 ///
 /// A token that names a line the institution does not have reports "Nem létező EBEV sor: "
 /// with the line and the institution, and is left empty; the fill goes on.
@@ -39,6 +43,12 @@ public:
     /// combination.
     static QString hellLabel(const QString &code);
 
+    /// The lines an "FO" token's code (characters 5 to 8) adds up, each with its sign:
+    /// one line by the code's FT_EBEVSZOV_ID ("14" → 16, …; an unknown code → 0), or a
+    /// combination for a code beginning with "O" ("O1" = 23 + 38, "O2" = 24 + 30 + 37 +
+    /// 44, any other = O2 − O1).
+    static QList<std::pair<int, double>> foLines(const QString &code);
+
     static QString institutionsSql(SummaryScheme scheme);
     static QString findingsSql(SummaryScheme scheme);
     static QString linesSql(SummaryScheme scheme);
@@ -49,6 +59,9 @@ public:
 private:
     QString hellToken(docgen::ReportProvider &data, const QString &token);
     QString bsorToken(docgen::ReportProvider &data, const QString &token);
+    /// "FO" + selector + any character + code: of the code's lines ELLENORZENDO (selector
+    /// "1"), HELLELFOG ("2"), otherwise HELLELFOG − ELLENORZENDO, added with their signs.
+    QString foToken(docgen::ReportProvider &data, const QString &token);
     /// A field of the current institution's line; nullopt (and the message) when the line is missing.
     std::optional<double> lineValue(docgen::ReportProvider &data, const QString &keyField, const QVariant &key,
                                     const QString &field, const QString &lineName);

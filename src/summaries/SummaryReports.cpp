@@ -15,7 +15,8 @@ const QList<SummaryMember> &summaryMembers()
         QList<SummaryMember> list;
         const QList<QPair<SummaryScheme, QString>> schemes{{SummaryScheme::Program1, QStringLiteral("Prg#1")},
                                                            {SummaryScheme::Program2, QStringLiteral("Prg#2")},
-                                                           {SummaryScheme::Program1Volt, QStringLiteral("Prg#1Volt")}};
+                                                           {SummaryScheme::Program1Volt, QStringLiteral("Prg#1Volt")},
+                                                           {SummaryScheme::Program3, QStringLiteral("Prg#3Volt")}};
         for (const auto &[scheme, prefix] : schemes) {
             list << SummaryMember{memberName(QStringLiteral("OElvegzes"), scheme), prefix + QStringLiteral(" › Elvégzés"),
                                   [scheme] { return std::make_unique<OElvegzesReport>(scheme); }};

@@ -17,7 +17,7 @@ struct SummaryMember {
     std::function<std::unique_ptr<docgen::Report>()> create;
 };
 
-/// Every member built: Programs #1, #2 and #1Volt.
+/// Every member built: Programs #1, #2, #1Volt and #3.
 const QList<SummaryMember> &summaryMembers();
 
 } // namespace zorvat::summaries

@@ -22,8 +22,10 @@ LineScheme LineScheme::program23()
 
 LineScheme LineScheme::program3()
 {
-    return {QStringLiteral("FT_EBEV"), QStringLiteral("FT_EBEVSZOV"), QStringLiteral("FT_EBEVSZOV_ID"), QStringLiteral("SZERZSZ33"),
-            QStringLiteral("FT_MEGALL"), {}, 0, QStringLiteral("NEMLEHETELL")};
+    LineScheme part{QStringLiteral("FT_EBEV"), QStringLiteral("FT_EBEVSZOV"), QStringLiteral("FT_EBEVSZOV_ID"),
+                    QStringLiteral("SZERZSZ33"), QStringLiteral("FT_MEGALL"), {}, 0};
+    part.notToCheck = QStringLiteral("NEMLEHETELL");
+    return part;
 }
 
 QString LineScheme::linesFrom() const

@@ -5,8 +5,8 @@
 namespace zorvat::summaries {
 
 /// The per-institution part of a scheme that keeps declaration lines: Program #1Volt
-/// (EBEV over EBEVSZOV), Program #3 (FT_EBEV over FT_EBEVSZOV), Program #2 (P21_EBEV) and Program #2 (2.3) (P22_EBEV), each over
-/// its own line set of P2_EBEVSZOV.
+/// (EBEV over EBEVSZOV), Program #2 (P21_EBEV) and Program #2 (2.3) (P22_EBEV), each over
+/// its own line set of P2_EBEVSZOV, and Program #3 (FT_EBEV over FT_EBEVSZOV).
 struct LineScheme {
     QString lineTable;     ///< "P21_EBEV"
     QString catalogue;     ///< "P2_EBEVSZOV"
@@ -17,8 +17,9 @@ struct LineScheme {
     QString lineSet;
     /// 1 or 2 for the Program #2 sub-programmes; 0 otherwise.
     int subProgramme = 0;
-    /// The catalogue flag of the lines not counted as lines to check: SZAMITOTT (computed),
-    /// for Program #3 NEMLEHETELL (cannot be inspected).
+    /// The catalogue flag of the lines that are not to be checked: SZAMITOTT (computed);
+    /// Program #3 counts and lists by NEMLEHETELL (not inspectable) instead, while its
+    /// findings sums still tell computed lines by SZAMITOTT.
     QString notToCheck = QStringLiteral("SZAMITOTT");
 
     static LineScheme program1Volt();

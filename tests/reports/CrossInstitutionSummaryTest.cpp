@@ -104,13 +104,13 @@ protected:
                       .status());
     }
 
-    /// A declaration line of an institution (EBEV or P2x_EBEV).
+    /// A declaration line of an institution (EBEV, P2x_EBEV or FT_EBEV).
     void addLine(const QString &table, int institution, int line, double toCheck, double accepted, QVariant finding = {},
                  int checked = 1, double declared = 0)
     {
         const bool p2 = table.startsWith(QLatin1String("P2"));
         QVariantMap row{{QStringLiteral("INTEZM_ID"), institution},
-                        {p2 ? QStringLiteral("P2_EBEVSZOV_ID") : QStringLiteral("EBEVSZOV_ID"), line},
+                        {p2 ? QStringLiteral("P2_EBEVSZOV_ID") : table.startsWith(QLatin1String("FT_")) ? QStringLiteral("FT_EBEVSZOV_ID") : QStringLiteral("EBEVSZOV_ID"), line},
                         {QStringLiteral("ELLENORZENDO"), toCheck},
                         {QStringLiteral("HELLELFOG"), accepted},
                         {QStringLiteral("HELL"), finding},
@@ -238,6 +238,92 @@ TEST_P(CrossInstitutionSummaryTest, Program2UnionInEveryGroup)
     while (data.rowCommand(QStringLiteral("Ell4"), QStringLiteral("NEXT")).value_or(false))
         open << listed(data, QStringLiteral("EEB"), QStringLiteral("P2_EBEVSZOV_ID")).join(QLatin1Char(','));
     EXPECT_EQ(open, (QStringList{QStringLiteral("12,52"), QStringLiteral("12,52")}));
+}
+
+// Program #3 counts the lines to check by NEMLEHETELL (not inspectable) and lists its open
+// lines by it, where the other schemes leave out the computed lines; its findings sums still
+// tell computed lines by SZAMITOTT. Lines 2 ("1.") and 10 ("8.") are inspectable, 4 ("3.")
+// is not (nor computed), 16 ("14.") is computed and not inspectable.
+struct Program3Case {
+    const char *name;
+    bool contract;
+    QList<QPair<int, int>> lines; // line, checked
+    const char *group;            // the Elvégzés list that shows it; nullptr: none
+    bool listed;                  // in INT: a contract and lines
+    const char *open;             // the open lines under it (Ell4)
+};
+
+TEST_P(CrossInstitutionSummaryTest, Program3InspectedByInspectableLines)
+{
+    const QList<Program3Case> cases{
+        // Line 4 is unchecked but cannot be inspected: the institution is fully inspected.
+        {"Teljes", true, {{2, 1}, {10, 1}, {4, 0}, {16, 0}}, "Ell1", true, nullptr},
+        // Only line 10 is open; line 4, also unchecked, is not listed.
+        {"Részben", true, {{2, 1}, {10, 0}, {4, 0}}, "Ell2", true, "8."},
+        {"Nem kezdett", true, {{2, 0}, {10, 0}}, "Ell3", true, nullptr},
+        // Checked lines that cannot be inspected count as checked but not as lines to check:
+        // SZAM 0 differs from ELL 2, so the partly inspected list shows it, with nothing open.
+        {"Csak nem ellenőrizhető", true, {{4, 1}, {16, 1}}, "Ell2", true, ""},
+        {"Szerződés nélkül", false, {{2, 1}, {10, 1}}, nullptr, false, nullptr},
+    };
+    int id = 0;
+    for (const Program3Case &c : cases) {
+        addInstitution(++id, QString::fromUtf8(c.name),
+                       c.contract ? QVariantMap{{QStringLiteral("SZERZSZ33"), QStringLiteral("FT-%1").arg(id)}} : QVariantMap{});
+        for (const auto &[line, checked] : c.lines)
+            addLine(QStringLiteral("FT_EBEV"), id, line, 100, 100, 0, checked);
+    }
+    OElvegzesReport report(SummaryScheme::Program3);
+    EXPECT_EQ(report.templateFileName(), QStringLiteral("OElvegzes3.docx"));
+    ReportProvider data(report, context());
+    ASSERT_OK(report.prepare(data));
+    QHash<QString, QStringList> groups;
+    for (const char *group : {"Ell1", "Ell2", "Ell3", "INT"})
+        groups.insert(QString::fromUtf8(group), listed(data, QString::fromUtf8(group), QStringLiteral("NEV")));
+    QHash<QString, QString> open;
+    while (data.rowCommand(QStringLiteral("Ell4"), QStringLiteral("NEXT")).value_or(false))
+        open.insert(data.fieldValue(QStringLiteral("Ell4.NEV")).value_or(QString()),
+                    listed(data, QStringLiteral("EEB"), QStringLiteral("CIMKE")).join(QLatin1Char(',')));
+    for (const Program3Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QString::fromUtf8(c.name);
+        for (const char *group : {"Ell1", "Ell2", "Ell3"})
+            EXPECT_EQ(groups.value(QString::fromUtf8(group)).contains(name), c.group && qstrcmp(c.group, group) == 0) << group;
+        EXPECT_EQ(groups.value(QStringLiteral("INT")).contains(name), c.listed);
+        EXPECT_EQ(open.contains(name), c.open != nullptr);
+        if (c.open)
+            EXPECT_EQ(open.value(name), QString::fromUtf8(c.open));
+    }
+    // The counts: lines 4 and 16 are not counted, whatever their flags.
+    EXPECT_EQ(listed(data, QStringLiteral("Ell1"), QStringLiteral("SZAM")), QStringList{QStringLiteral("2")});
+    EXPECT_TRUE(data.messages().isEmpty()) << data.messages().join(", ").toStdString();
+}
+
+// Program #3's sums: only inspected institutions; a line that cannot be inspected but is not
+// computed adds its HELL, a computed one HELLELFOG − ELLENORZENDO.
+TEST_P(CrossInstitutionSummaryTest, Program3SumsTellComputedLinesBySZAMITOTT)
+{
+    addInstitution(1, QStringLiteral("Alfa"), {{QStringLiteral("SZERZSZ33"), QStringLiteral("FT-1")}});
+    addInstitution(2, QStringLiteral("Béta"), {{QStringLiteral("SZERZSZ33"), QStringLiteral("FT-2")}});
+    addInstitution(3, QStringLiteral("Nem ellenőrzött"), {{QStringLiteral("SZERZSZ33"), QStringLiteral("FT-3")}});
+    addLine(QStringLiteral("FT_EBEV"), 1, 2, 30, 28, -2);
+    addLine(QStringLiteral("FT_EBEV"), 2, 2, 25, 24, -1);
+    addLine(QStringLiteral("FT_EBEV"), 1, 4, 12, 12, -3, 0);        // not inspectable, entered
+    addLine(QStringLiteral("FT_EBEV"), 1, 16, 480000, 456000, 0, 0); // computed
+    addLine(QStringLiteral("FT_EBEV"), 2, 16, 240000, 240000, 0, 0); // computed, no difference
+    addLine(QStringLiteral("FT_EBEV"), 2, 10, 20, 20, 0);           // no finding
+    addLine(QStringLiteral("FT_EBEV"), 3, 2, 40, 10, -30, 0);
+    OMegallReport findings(SummaryScheme::Program3);
+    ReportProvider data(findings, context());
+    EXPECT_EQ(listed(data, QStringLiteral("EEB"), QStringLiteral("CIMKE")),
+              (QStringList{QStringLiteral("1."), QStringLiteral("3."), QStringLiteral("14.")}));
+    EXPECT_EQ(listed(data, QStringLiteral("EEB"), QStringLiteral("HELL")),
+              (QStringList{QStringLiteral("-3 fő"), QStringLiteral("-3 fő"), QStringLiteral("-24 000 Ft")}));
+    OBevallReport accepted(SummaryScheme::Program3);
+    EXPECT_EQ(accepted.templateFileName(), QStringLiteral("OBevall3.docx"));
+    ReportProvider acceptedData(accepted, context());
+    EXPECT_EQ(listed(acceptedData, QStringLiteral("EB06"), QStringLiteral("HELLELFOG")),
+              (QStringList{QStringLiteral("52 fő"), QStringLiteral("12 fő"), QStringLiteral("20 fő"), QStringLiteral("696 000 Ft")}));
 }
 
 // --- Program #1 asset categories ------------------------------------------------------------
@@ -445,6 +531,90 @@ TEST_P(CrossInstitutionSummaryTest, OwnTokens)
     }
     EXPECT_EQ(OReszlMegallReport::hellLabel(QStringLiteral("10")), QStringLiteral("10."));
     EXPECT_EQ(OReszlMegallReport::hellLabel(QStringLiteral("31A")), QStringLiteral("31.a."));
+}
+
+// The "FO" tokens of Program #3: the code picks a line (or a combination), the selector
+// ELLENORZENDO, HELLELFOG or their difference.
+TEST_P(CrossInstitutionSummaryTest, Program3OwnTokens)
+{
+    addInstitution(1, QStringLiteral("Alfa"), {{QStringLiteral("SZERZSZ33"), QStringLiteral("FT-1")}});
+    // The lines the tokens name, each with its own figures; 44 is not in the delivered catalogue.
+    ASSERT_OK(db().insert(QStringLiteral("FT_EBEVSZOV"), {{QStringLiteral("ID"), 44}, {QStringLiteral("CIMKE"), QStringLiteral("31.")},
+                                                          {QStringLiteral("NEMLEHETELL"), 0}, {QStringLiteral("SZAMITOTT"), 0}})
+                  .status());
+    const QList<std::tuple<int, double, double>> lines{{16, 1000, 900}, {23, 200, 150}, {24, 300, 300}, {30, 40, 10},
+                                                       {37, 7, 9},      {38, 5000, 4000}, {44, 60, 61}};
+    for (const auto &[line, toCheck, accepted] : lines)
+        addLine(QStringLiteral("FT_EBEV"), 1, line, toCheck, accepted, 0, line == 23 ? 1 : 0);
+    ASSERT_OK(db().insert(QStringLiteral("FT_MEGALL"), {{QStringLiteral("ID"), 10001}, {QStringLiteral("INTEZM_ID"), 1},
+                                                        {QStringLiteral("FT_EBEVSZOV_ID"), 16}, {QStringLiteral("KIFOGOSSZEG"), -100.0}})
+                  .status());
+    const TokenCase cases[] = {
+        {SummaryScheme::Program3, "FO1_14", "1 000"},
+        {SummaryScheme::Program3, "FO2_14", "900"},
+        {SummaryScheme::Program3, "FO3_14", "-100"},
+        {SummaryScheme::Program3, "FO2_27a", "9"},
+        {SummaryScheme::Program3, "FO1x18b", "300"},
+        {SummaryScheme::Program3, "FO2_31", "61"},
+        {SummaryScheme::Program3, "FOx_O1", "-1 050"},  // (150 + 4 000) − (200 + 5 000)
+        {SummaryScheme::Program3, "FO1_O2", "407"},     // 300 + 40 + 7 + 60
+        {SummaryScheme::Program3, "FO2_O2", "380"},     // 300 + 10 + 9 + 61
+        {SummaryScheme::Program3, "FO3_O3", "1 023"},   // (380 − 407) − (−1 050)
+        {SummaryScheme::Program3, "FO1_O3", "-4 793"},  // 407 − (200 + 5 000)
+    };
+    for (const TokenCase &c : cases) {
+        SCOPED_TRACE(c.token);
+        OReszlMegallReport report(c.scheme);
+        ReportProvider data(report, context());
+        ASSERT_TRUE(data.rowCommand(QStringLiteral("INT"), QStringLiteral("NEXT")).value_or(false));
+        EXPECT_EQ(data.tokenValue(QString::fromUtf8(c.token)).value_or(QStringLiteral("?")), QString::fromUtf8(c.reply));
+        EXPECT_TRUE(data.messages().isEmpty()) << data.messages().join(", ").toStdString();
+    }
+    // A code of no line names line 0; a line the institution lacks is reported by its number.
+    const QList<std::tuple<const char *, const char *>> missing{{"FO1_99", "Nem létező EBEV sor: 0 (Alfa, azonosító: 1)"},
+                                                               {"FO2_26", "Nem létező EBEV sor: 35 (Alfa, azonosító: 1)"}};
+    for (const auto &[token, message] : missing) {
+        SCOPED_TRACE(token);
+        OReszlMegallReport report(SummaryScheme::Program3);
+        ReportProvider data(report, context());
+        ASSERT_TRUE(data.rowCommand(QStringLiteral("INT"), QStringLiteral("NEXT")).value_or(false));
+        EXPECT_EQ(data.tokenValue(QString::fromUtf8(token)).value_or(QStringLiteral("?")), QString());
+        EXPECT_EQ(data.messages(), QStringList{QString::fromUtf8(message)});
+    }
+    using Lines = QList<std::pair<int, double>>;
+    EXPECT_EQ(OReszlMegallReport::foLines(QStringLiteral("O7")), (Lines{{24, 1}, {30, 1}, {37, 1}, {44, 1}, {23, -1}, {38, -1}}));
+    EXPECT_EQ(OReszlMegallReport::foLines(QStringLiteral("18A")), (Lines{{0, 1}}));
+}
+
+// Program #3's per-institution findings: inspected institutions with a finding, by name; the
+// findings by number with the reason's name.
+TEST_P(CrossInstitutionSummaryTest, Program3FindingsPerInstitution)
+{
+    addInstitution(1, QStringLiteral("Zéta"), {{QStringLiteral("SZERZSZ33"), QStringLiteral("FT-1")}});
+    addInstitution(2, QStringLiteral("Alfa"), {{QStringLiteral("SZERZSZ33"), QStringLiteral("FT-2")}});
+    addInstitution(3, QStringLiteral("Nem ellenőrzött"), {{QStringLiteral("SZERZSZ33"), QStringLiteral("FT-3")}});
+    addInstitution(4, QStringLiteral("Megállapítás nélkül"), {{QStringLiteral("SZERZSZ33"), QStringLiteral("FT-4")}});
+    for (int id : {1, 2, 3, 4})
+        addLine(QStringLiteral("FT_EBEV"), id, 2, 30, 30, 0, id == 3 ? 0 : 1);
+    const QList<std::tuple<int, int, int, int>> findings{{10002, 1, 2, 304}, {10001, 1, 1, 310}, {20001, 2, 1, 301}, {30001, 3, 1, 301}};
+    for (const auto &[id, institution, number, reason] : findings)
+        ASSERT_OK(db().insert(QStringLiteral("FT_MEGALL"), {{QStringLiteral("ID"), id}, {QStringLiteral("INTEZM_ID"), institution},
+                                                            {QStringLiteral("FT_EBEVSZOV_ID"), 2}, {QStringLiteral("FT_MEGALLMOD_ID"), reason},
+                                                            {QStringLiteral("KIFOGOSSZEG"), -1.0}})
+                      .status());
+    OReszlMegallReport report(SummaryScheme::Program3);
+    ReportProvider data(report, context());
+    QStringList seen;
+    while (data.rowCommand(QStringLiteral("INT"), QStringLiteral("NEXT")).value_or(false))
+        seen << data.fieldValue(QStringLiteral("INT.NEV")).value_or(QString()) + QLatin1Char(':')
+                    + listed(data, QStringLiteral("MR"), QStringLiteral("ID")).join(QLatin1Char(','));
+    // 10002 was entered first: it has number 1.
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("Alfa:20001"), QStringLiteral("Zéta:10002,10001")}));
+    ASSERT_TRUE(data.rowCommand(QStringLiteral("INT"), QStringLiteral("NEXT")).value_or(false));
+    EXPECT_EQ(listed(data, QStringLiteral("MR"), QStringLiteral("OK")),
+              QStringList{QStringLiteral("Nem a képzés érdekében merült fel")});
+    EXPECT_EQ(data.fieldValue(QStringLiteral("EBEV.CIMKE")).value_or(QString()), QStringLiteral("1."));
+    EXPECT_TRUE(data.messages().isEmpty()) << data.messages().join(", ").toStdString();
 }
 
 // F9.1-c: a line the institution lacks is reported with the institution, its token stays

@@ -3,6 +3,8 @@
 #include <db/Database.h>
 
 #include <QDate>
+#include <QSqlError>
+#include <QSqlQuery>
 
 namespace zorvat::p3 {
 
@@ -159,6 +161,67 @@ Status writeFullStatement(db::Database &database, Writer &w)
     return Status::ok();
 }
 
+// The institutions the documents' tests read stay as they are; beyond them the demo at scale
+// gives every Program #3 institution tools above 20 000 Ft at each stage of the inspection.
+constexpr int unchangedInstitutions = 40;
+
+// Runs one prepared statement per row: the demo at scale writes thousands of rows.
+class PreparedRows {
+public:
+    PreparedRows(db::Database &database, const QString &sql) : m_query(database.connection())
+    {
+        if (!m_query.prepare(sql))
+            m_status = Error{db::Database::errorText(m_query.lastError())};
+    }
+    Status run(const QVariantList &values)
+    {
+        if (!m_status)
+            return m_status;
+        for (int i = 0; i < values.size(); ++i)
+            m_query.bindValue(i, values.at(i));
+        if (!m_query.exec())
+            return Error{db::Database::errorText(m_query.lastError())};
+        return Status::ok();
+    }
+
+private:
+    QSqlQuery m_query;
+    Status m_status = Status::ok();
+};
+
+// By the institution's ID: every tool found; one missing in part with its reason; none
+// looked at yet.
+Status writeToolsAtScale(db::Database &database, const QList<int> &institutions)
+{
+    PreparedRows flag(database, QStringLiteral("update INTEZM set FT_VOLT20E=1 where ID=?"));
+    PreparedRows tool(database, QStringLiteral("insert into FT_VOLT20E (INTEZM_ID, ESZKOZNEV, MENNYISEG, ERTEK, EMENNYISEG, EERTEK, "
+                                               "HMENNYISEG, HERTEK, ESZKHIANY_ID) values (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    const QVariant none(QMetaType::fromType<int>());
+    const QVariant noAmount(QMetaType::fromType<double>());
+    for (int id : institutions) {
+        if (id <= unchangedInstitutions)
+            continue;
+        if (Status s = flag.run({id}); !s)
+            return s;
+        const int stage = id % 3;
+        for (int n = 0; n < 3; ++n) {
+            const DemoTool &t = tools[(id + n) % std::size(tools)];
+            const double unit = t.value / t.pieces;
+            QVariantList row{id, QString::fromUtf8(t.name), t.pieces, t.value};
+            if (stage == 2) {
+                row << none << noAmount << none << noAmount << none;
+            } else {
+                const int missing = stage == 1 && n == 0 ? 1 : 0;
+                row << t.pieces - missing << unit * (t.pieces - missing) << missing << unit * missing
+                    << (missing ? QVariant(402) : none);
+            }
+            if (Status s = tool.run(row); !s)
+                return s;
+        }
+    }
+    return Status::ok();
+}
+
 } // namespace
 
 Status writeStatementDemo(db::Database &database, const QList<int> &institutions)
@@ -191,7 +254,7 @@ Status writeStatementDemo(db::Database &database, const QList<int> &institutions
         if (Status s = writeFullStatement(database, w); !s)
             return s;
     }
-    return Status::ok();
+    return writeToolsAtScale(database, institutions.mid(0, std::max(qsizetype(0), institutions.size() - 1)));
 }
 
 } // namespace zorvat::p3

@@ -20,7 +20,10 @@ namespace zorvat::p3 {
 ///   full, one with a shortage and its reason, one not yet looked at; it has two workshops
 ///   of its own for the days-of-use list;
 /// - every other institution answers so that no list is needed and has no tools, so
-///   that its "Helyszíni ellenőrzés" answers with the information message;
+///   that its "Helyszíni ellenőrzés" answers with the information message; beyond the
+///   first 40 institutions (the demo at scale) each has three tools above 20 000 Ft, by
+///   its ID all found, one missing with its reason, or none looked at yet (prepared
+///   statements, one per row);
 /// - the supplementary data of all: period, clerk, VAT status, main activity, headcounts
 ///   at both dates and the entitlement flags.
 Status writeStatementDemo(db::Database &database, const QList<int> &institutions);
