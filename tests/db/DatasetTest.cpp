@@ -31,12 +31,6 @@ protected:
         return ds;
     }
 
-    QVariant scalar(const QString &sql)
-    {
-        auto v = db().scalar(sql);
-        EXPECT_TRUE(v.isOk()) << v.message().toStdString();
-        return v.isOk() ? *v : QVariant();
-    }
 };
 
 // --- Opening, types, parameters -------------------------------------------------------------

@@ -68,12 +68,6 @@ protected:
         return id.isOk() ? *id : -1;
     }
 
-    QVariant scalar(const QString &sql)
-    {
-        auto v = db().scalar(sql);
-        EXPECT_TRUE(v.isOk()) << v.message().toStdString();
-        return v.isOk() ? *v : QVariant();
-    }
 
     int rowsInTable() { return scalar(QStringLiteral("select count(*) from FX_SOR")).toInt(); }
 

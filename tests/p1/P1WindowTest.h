@@ -2,6 +2,7 @@
 
 #include "P1TestDatabase.h"
 #include "RecordingDialogs.h"
+#include "RecordingOpener.h"
 
 #include <forms/DataEntryController.h>
 #include <forms/WindowOpener.h>
@@ -10,32 +11,6 @@
 #include <functional>
 
 namespace zorvat::test {
-
-/// Opens the windows another window asks for, headless: each is opened (an error is shown
-/// as the program shows it, and then no window), handed to `whileOpen` if set, and closed.
-class RecordingOpener : public forms::WindowOpener {
-public:
-    explicit RecordingOpener(UserDialogs &dialogs) : m_dialogs(dialogs) {}
-
-    QStringList shown; ///< captions of the windows that opened
-    std::function<void(forms::DataEntryController &)> whileOpen;
-
-    bool showModal(forms::DataEntryController &window) override
-    {
-        if (Status s = window.open(); !s) {
-            m_dialogs.showError(s.message());
-            return false;
-        }
-        shown << window.declaration().caption;
-        if (whileOpen)
-            whileOpen(window);
-        window.requestClose();
-        return false;
-    }
-
-private:
-    UserDialogs &m_dialogs;
-};
 
 /// A Program #1 database with its code lists, one institution current in the session, and
 /// helpers for the rows the windows work on.
@@ -53,12 +28,11 @@ protected:
         session.setInstitution(kInstitution);
     }
 
+    /// Inserts a row of the institution (the current one unless given).
     qint64 insertRow(const QString &table, QVariantMap values, int institution = kInstitution)
     {
         values.insert(QStringLiteral("INTEZM_ID"), institution);
-        auto id = db().insert(table, values);
-        EXPECT_TRUE(id.isOk()) << table.toStdString() << ": " << id.message().toStdString();
-        return id.isOk() ? *id : -1;
+        return DatabaseTest::insertRow(table, values);
     }
 
     qint64 insertAsset(const QString &receipt, const QString &name, QVariantMap more = {}, int institution = kInstitution)
@@ -68,12 +42,6 @@ protected:
         return insertRow(QStringLiteral("DT_AVB"), more, institution);
     }
 
-    QVariant scalar(const QString &sql, const QVariantMap &parameters = {})
-    {
-        auto v = db().scalar(sql, parameters);
-        EXPECT_TRUE(v.isOk()) << sql.toStdString() << ": " << v.message().toStdString();
-        return v.isOk() ? *v : QVariant();
-    }
 
     Session session;
     RecordingDialogs dialogs;

@@ -61,21 +61,9 @@ protected:
         return v ? *v : QVariant();
     }
 
-    int insertRow(const QString &table, const QVariantMap &values)
-    {
-        auto id = db().insert(table, values);
-        EXPECT_TRUE(id.isOk()) << table.toStdString() << ": " << id.message().toStdString();
-        return id ? int(*id) : -1;
-    }
 
     QVariant dateValue(const QDate &d) { return db().dialect().toDatabase(d, db::ColumnType::DateTime); }
 
-    QVariant scalar(const QString &sql, const QVariantMap &parameters = {})
-    {
-        auto v = db().scalar(sql, parameters);
-        EXPECT_TRUE(v.isOk()) << sql.toStdString() << ": " << v.message().toStdString();
-        return v ? *v : QVariant();
-    }
 };
 
 } // namespace zorvat::test

@@ -2,6 +2,7 @@
 
 #include "P1VoltTestDatabase.h"
 #include "RecordingDialogs.h"
+#include "RecordingOpener.h"
 
 #include <core/Session.h>
 #include <forms/DataEntryController.h>
@@ -11,32 +12,6 @@
 #include <functional>
 
 namespace zorvat::test {
-
-/// Opens the windows another window asks for, headless: each is opened, handed to
-/// `whileOpen` if set, and closed.
-class RecordingOpener : public forms::WindowOpener {
-public:
-    explicit RecordingOpener(UserDialogs &dialogs) : m_dialogs(dialogs) {}
-
-    QStringList shown; ///< captions of the windows that opened
-    std::function<void(forms::DataEntryController &)> whileOpen;
-
-    bool showModal(forms::DataEntryController &window) override
-    {
-        if (Status s = window.open(); !s) {
-            m_dialogs.showError(s.message());
-            return false;
-        }
-        shown << window.declaration().caption;
-        if (whileOpen)
-            whileOpen(window);
-        window.requestClose();
-        return false;
-    }
-
-private:
-    UserDialogs &m_dialogs;
-};
 
 /// A Program #1Volt database with one institution current, all its declaration lines, and
 /// helpers for findings.

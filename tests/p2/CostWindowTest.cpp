@@ -62,7 +62,7 @@ protected:
         return out;
     }
 
-    test::P2Opener opener{dialogs};
+    test::RecordingOpener opener{dialogs};
     qint64 personPartner = 0;
     qint64 invoicePartner = 0;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RecordingDialogs.h"
+#include "RecordingOpener.h"
 #include "TestDatabase.h"
 #include "TestHelpers.h"
 
@@ -30,32 +31,6 @@ inline const db::SchemaCatalog &p2Catalog()
     return catalog;
 }
 
-/// Opens the windows another window asks for, headless: each is opened, handed to
-/// `whileOpen` if set (keyed by caption prefix order of opening), and closed.
-class P2Opener : public forms::WindowOpener {
-public:
-    explicit P2Opener(UserDialogs &dialogs) : m_dialogs(dialogs) {}
-
-    QStringList shown;
-    std::function<void(forms::DataEntryController &)> whileOpen;
-
-    bool showModal(forms::DataEntryController &window) override
-    {
-        if (Status s = window.open(); !s) {
-            m_dialogs.showError(s.message());
-            return false;
-        }
-        shown << window.declaration().caption;
-        if (whileOpen)
-            whileOpen(window);
-        window.requestClose();
-        return false;
-    }
-
-private:
-    UserDialogs &m_dialogs;
-};
-
 /// A Program #2 database with one current institution and helpers for its rows.
 class P2DatabaseTest : public DatabaseTest {
 protected:
@@ -75,12 +50,11 @@ protected:
         session.setInstitution(kInstitution);
     }
 
+    /// Inserts a row of the institution (the current one unless given).
     qint64 insertRow(const QString &table, QVariantMap values, int institution = kInstitution)
     {
         values.insert(QStringLiteral("INTEZM_ID"), institution);
-        auto id = db().insert(table, values);
-        EXPECT_TRUE(id.isOk()) << table.toStdString() << ": " << id.message().toStdString();
-        return id.isOk() ? *id : -1;
+        return DatabaseTest::insertRow(table, values);
     }
 
     /// A settlement line of the institution (ID = institution × 10000 + line).
@@ -96,12 +70,6 @@ protected:
         insertRow(table, {{QStringLiteral("P2_FTER_ID"), area}}, institution);
     }
 
-    QVariant scalar(const QString &sql, const QVariantMap &parameters = {})
-    {
-        auto v = db().scalar(sql, parameters);
-        EXPECT_TRUE(v.isOk()) << sql.toStdString() << ": " << v.message().toStdString();
-        return v.isOk() ? *v : QVariant();
-    }
 
     /// A column of one settlement line; null when there is no such line.
     QVariant lineValue(const QString &table, int line, const QString &column, int institution = kInstitution)

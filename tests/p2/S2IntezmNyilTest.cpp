@@ -70,7 +70,7 @@ protected:
     }
 
     std::unique_ptr<P2DataModule> module;
-    test::P2Opener opener{dialogs};
+    test::RecordingOpener opener{dialogs};
     QList<std::pair<int, int>> dueSupportRuns;
     QVariant seenAtRecalculation;
     QList<bool> closeRequests;

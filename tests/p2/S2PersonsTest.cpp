@@ -33,7 +33,7 @@ protected:
         return out;
     }
 
-    test::P2Opener opener{dialogs};
+    test::RecordingOpener opener{dialogs};
 };
 
 // --- Programmes -----------------------------------------------------------------------------------

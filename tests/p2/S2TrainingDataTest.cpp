@@ -20,7 +20,7 @@ protected:
         return out;
     }
 
-    test::P2Opener opener{dialogs};
+    test::RecordingOpener opener{dialogs};
 };
 
 TEST_P(S2TrainingDataTest, MenuPreconditionsNeedAGoalOfTheirArea)

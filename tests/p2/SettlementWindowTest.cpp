@@ -56,7 +56,7 @@ protected:
     }
 
     std::unique_ptr<P2DataModule> m_module;
-    test::P2Opener opener{dialogs};
+    test::RecordingOpener opener{dialogs};
 };
 
 TEST_P(SettlementWindowTest, ShowsTheModesLinesWithTheirCatalogueData)

@@ -69,7 +69,7 @@ protected:
 
     std::function<void(ui::DataEntryWindow &)> checkShown;
     std::unique_ptr<P2DataModule> module;
-    test::P2Opener opener{dialogs};
+    test::RecordingOpener opener{dialogs};
 };
 
 TEST_P(P2StatementWindowsSmokeTest, StatementOnBothTabsAndItsLists)

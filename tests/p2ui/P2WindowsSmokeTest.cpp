@@ -63,7 +63,7 @@ protected:
     }
 
     std::unique_ptr<P2DataModule> module;
-    test::P2Opener opener{dialogs};
+    test::RecordingOpener opener{dialogs};
 };
 
 TEST_P(P2WindowsSmokeTest, SettlementShowsTheLinesWithTheirUnitAndComputedLinesBold)

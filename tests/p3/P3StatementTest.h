@@ -32,7 +32,7 @@ protected:
 
     int count(const QString &table) { return scalar(QStringLiteral("select count(*) from %1").arg(table)).toInt(); }
 
-    P3Opener opener{dialogs};
+    RecordingOpener opener{dialogs};
     int savedCalls = 0;
     std::function<Status()> saved = [this] {
         ++savedCalls;

@@ -61,19 +61,7 @@ protected:
                       {{QStringLiteral("I"), institution}, {QStringLiteral("L"), line}});
     }
 
-    int insertRow(const QString &table, const QVariantMap &values)
-    {
-        auto id = db().insert(table, values);
-        EXPECT_TRUE(id.isOk()) << table.toStdString() << ": " << id.message().toStdString();
-        return id ? int(*id) : -1;
-    }
 
-    QVariant scalar(const QString &sql, const QVariantMap &parameters = {})
-    {
-        auto v = db().scalar(sql, parameters);
-        EXPECT_TRUE(v.isOk()) << sql.toStdString() << ": " << v.message().toStdString();
-        return v ? *v : QVariant();
-    }
 
     /// A teaching group of a profession with its year code; returns its ID.
     int addGroup(int institution, const QString &okj, int year, const QString &name)

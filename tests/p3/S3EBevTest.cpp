@@ -19,7 +19,7 @@ protected:
     }
     void goTo(S3EBev &w, int line) { ASSERT_TRUE(w.dataset().locate(QStringLiteral("FT_EBEVSZOV_ID"), line)) << line; }
 
-    P3Opener opener{dialogs};
+    RecordingOpener opener{dialogs};
 };
 
 TEST_P(S3EBevTest, EveryCatalogueLineIsListedOnceAlsoOneOnlyAnotherInstitutionHas)

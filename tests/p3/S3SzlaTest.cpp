@@ -48,7 +48,7 @@ protected:
     }
 
     int supplier = 0;
-    P3Opener opener{dialogs};
+    RecordingOpener opener{dialogs};
 };
 
 struct AcceptanceCase {

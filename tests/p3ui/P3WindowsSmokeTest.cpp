@@ -47,7 +47,7 @@ protected:
 
     Session session;
     test::RecordingDialogs dialogs;
-    test::P3Opener opener{dialogs};
+    test::RecordingOpener opener{dialogs};
 };
 
 TEST_P(P3WindowsSmokeTest, SettlementShowsTheWholeCatalogueAndALineAboveItsMaximumInRed)

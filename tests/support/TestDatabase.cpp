@@ -104,4 +104,18 @@ void DatabaseTest::SetUp()
     ASSERT_TRUE(m_testDb->error().isEmpty()) << m_testDb->error().toStdString();
 }
 
+QVariant DatabaseTest::scalar(const QString &sql, const QVariantMap &parameters)
+{
+    auto v = db().scalar(sql, parameters);
+    EXPECT_TRUE(v.isOk()) << sql.toStdString() << ": " << v.message().toStdString();
+    return v.isOk() ? *v : QVariant();
+}
+
+qint64 DatabaseTest::insertRow(const QString &table, const QVariantMap &values)
+{
+    auto id = db().insert(table, values);
+    EXPECT_TRUE(id.isOk()) << table.toStdString() << ": " << id.message().toStdString();
+    return id.isOk() ? *id : -1;
+}
+
 } // namespace zorvat::test

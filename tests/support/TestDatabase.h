@@ -60,6 +60,11 @@ protected:
     db::Database &db() { return m_testDb->db(); }
     TestDatabase &testDb() { return *m_testDb; }
 
+    /// One value read by the statement; a failure fails the test and gives null.
+    QVariant scalar(const QString &sql, const QVariantMap &parameters = {});
+    /// Inserts a row and gives its ID; a failure fails the test and gives -1.
+    qint64 insertRow(const QString &table, const QVariantMap &values);
+
 private:
     std::unique_ptr<TestDatabase> m_testDb;
 };
