@@ -108,9 +108,12 @@ QString ReportProvider::format(const QVariant &value, db::FieldType type, const 
 
 RecordSourceProvider::RecordSource *ReportProvider::findSource(const QString &name)
 {
+    // Asked for every field of every row: a report has a handful of sources, and comparing
+    // their names costs less than upper-casing and hashing the name each time.
+    for (auto it = m_sources.cbegin(); it != m_sources.cend(); ++it)
+        if (it.key().compare(name, Qt::CaseInsensitive) == 0)
+            return it->get();
     const QString key = name.toUpper();
-    if (auto it = m_sources.constFind(key); it != m_sources.constEnd())
-        return it->get();
     const RowSource *declaration = m_report.rowSource(name);
     if (!declaration || !m_context.database)
         return nullptr;
