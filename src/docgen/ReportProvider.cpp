@@ -39,9 +39,15 @@ public:
     Status open() override
     {
         m_owner.bindParameters(m_declaration, m_dataset);
-        // The fields are read anew with the rows.
-        m_printers.clear();
-        return m_dataset.open();
+        const Status opened = m_dataset.open();
+        // The printing rules hold while the fields do: a source re-targeted per institution
+        // reopens on the same fields thousands of times. The copy kept shares the dataset's
+        // list, so any change to it (fields built anew) gives the dataset a list of its own.
+        if (m_dataset.fields().constData() != m_printedFields.constData()) {
+            m_printers.clear();
+            m_printedFields = m_dataset.fields();
+        }
+        return opened;
     }
     void close() override { m_dataset.close(); }
     bool next() override
@@ -90,6 +96,7 @@ private:
     const RowSource m_declaration;
     db::Dataset m_dataset;
     mutable QHash<QString, PrintedField> m_printers; // by the name as the template asks it
+    QList<db::DatasetField> m_printedFields; // the fields m_printers were chosen for
 };
 
 ReportProvider::ReportProvider(Report &report, const ReportContext &context) : m_report(report), m_context(context)
