@@ -12,12 +12,22 @@
 namespace zorvat::db {
 
 namespace {
+// Statements kept per connection; past this many (SQL built with values in its text) they
+// are all dropped and kept anew.
+constexpr qsizetype kMaxKeptStatements = 200;
+
 QString nextConnectionName()
 {
     static QAtomicInt counter;
     return QStringLiteral("zorvat-%1").arg(counter.fetchAndAddRelaxed(1) + 1);
 }
 } // namespace
+
+struct Database::KeptStatement {
+    explicit KeptStatement(const QString &sql, const QSqlDatabase &db) : parsed(sql), query(db) { query.setForwardOnly(true); }
+    NamedParameters parsed;
+    QSqlQuery query;
+};
 
 Database::Database(ConnectionConfig config)
     : m_config(std::move(config)), m_dialect(m_config.driver), m_connectionName(nextConnectionName())
@@ -132,6 +142,7 @@ Status Database::openConnection()
 
 void Database::close()
 {
+    dropKeptStatements();
     if (QSqlDatabase::contains(m_connectionName)) {
         QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
         if (db.isOpen())
@@ -173,20 +184,59 @@ Result<QSqlQuery> Database::query(const QString &sql, const QVariantMap &paramet
     return q;
 }
 
+Result<std::shared_ptr<Database::KeptStatement>> Database::run(const QString &sql, const QVariantMap &parameters) const
+{
+    if (!isOpen())
+        return Error{QStringLiteral("Nincs kapcsolat az adatbázissal.")};
+    // A PostgreSQL statement is prepared on the server; there each run prepares its own.
+    const bool keep = m_dialect.isSqlite();
+    std::shared_ptr<KeptStatement> statement = keep ? m_keptStatements.value(sql) : nullptr;
+    if (!statement) {
+        statement = std::make_shared<KeptStatement>(sql, connection());
+        if (!statement->query.prepare(statement->parsed.positionalSql()))
+            return Error{errorText(statement->query.lastError())};
+        if (keep) {
+            if (m_keptStatements.size() >= kMaxKeptStatements)
+                dropKeptStatements();
+            m_keptStatements.insert(sql, statement);
+        }
+    }
+    const QVariantList values = statement->parsed.bindValues(parameters);
+    for (qsizetype i = 0; i < values.size(); ++i)
+        statement->query.bindValue(int(i), values.at(i));
+    if (!statement->query.exec()) {
+        const QString message = errorText(statement->query.lastError());
+        statement->query.finish();
+        return Error{message};
+    }
+    return statement;
+}
+
+void Database::dropKeptStatements() const
+{
+    m_keptStatements.clear();
+}
+
 Status Database::execute(const QString &sql, const QVariantMap &parameters) const
 {
-    return query(sql, parameters).status();
+    auto statement = run(sql, parameters);
+    if (!statement)
+        return statement.error();
+    (*statement)->query.finish();
+    return Status::ok();
 }
 
 Result<QVariant> Database::scalar(const QString &sql, const QVariantMap &parameters) const
 {
-    auto q = query(sql, parameters);
-    if (!q)
-        return q.error();
-    QSqlQuery &query = q.value();
-    if (!query.next())
-        return QVariant();
-    return query.value(0);
+    auto statement = run(sql, parameters);
+    if (!statement)
+        return statement.error();
+    QSqlQuery &query = (*statement)->query;
+    QVariant value; // null when there is no row
+    if (query.next())
+        value = query.value(0);
+    query.finish();
+    return value;
 }
 
 Status Database::executeRaw(const QString &sql) const

@@ -5,9 +5,12 @@
 
 #include <core/Result.h>
 
+#include <QHash>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QVariantMap>
+
+#include <memory>
 
 namespace zorvat::db {
 
@@ -16,6 +19,9 @@ class SchemaCatalog;
 /// The one database connection of a run, with the dialect of its engine.
 /// SQL passed to query/execute/scalar may hold ":Name" parameters (case-insensitive);
 /// errors come back as values carrying the database's own text.
+/// On SQLite, execute, scalar and insert keep the statements they prepare, by SQL text, and
+/// only bind them again the next time (a loop of inserts parses its SQL once); query hands
+/// its statement to the caller and prepares each time.
 class Database {
 public:
     explicit Database(ConnectionConfig config);
@@ -69,8 +75,14 @@ public:
     static Status readEnd(const QSqlQuery &query);
 
 private:
+    struct KeptStatement;
+
     Status openConnection();
     Status endTransaction(bool commit);
+    /// Runs SQL through a kept statement (SQLite) or a new one; the caller reads what it
+    /// needs and finishes it.
+    Result<std::shared_ptr<KeptStatement>> run(const QString &sql, const QVariantMap &parameters) const;
+    void dropKeptStatements() const;
 
     ConnectionConfig m_config;
     Dialect m_dialect;
@@ -78,6 +90,7 @@ private:
     const SchemaCatalog *m_catalog = nullptr;
     int m_transactionDepth = 0;
     bool m_rollbackOnly = false;
+    mutable QHash<QString, std::shared_ptr<KeptStatement>> m_keptStatements;
 };
 
 /// Rolls back unless committed. Every save runs inside one.

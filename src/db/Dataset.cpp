@@ -247,6 +247,7 @@ QVariant Dataset::parameter(const QString &name) const
 void Dataset::setUpdateTable(const QString &table)
 {
     m_updateTable = table;
+    m_fieldsBuilt = false;
 }
 
 void Dataset::setKeyField(const QString &field)
@@ -257,6 +258,7 @@ void Dataset::setKeyField(const QString &field)
 void Dataset::setFieldType(const QString &field, FieldType type)
 {
     m_declaredTypes.insert(field.toUpper(), type);
+    m_fieldsBuilt = false;
 }
 
 void Dataset::setFetchSize(int rows)
@@ -462,10 +464,14 @@ Result<std::vector<QVariant>> Dataset::readRowByKey(const QVariant &key)
 
 void Dataset::buildFields(const QSqlRecord &record)
 {
+    const SchemaCatalog *catalog = m_database.catalog();
+    // The same columns (names, types, tables) as last time give the same fields.
+    if (m_fieldsBuilt && m_fieldsCatalog == catalog && record == m_fieldsRecord)
+        return;
+    m_fieldsBuilt = false;
     m_fields.clear();
     m_fieldIndex.clear();
     m_calculations.clear();
-    const SchemaCatalog *catalog = m_database.catalog();
     for (int i = 0; i < record.count(); ++i) {
         const QSqlField sqlField = record.field(i);
         DatasetField f;
@@ -497,6 +503,9 @@ void Dataset::buildFields(const QSqlRecord &record)
     m_dataFieldCount = int(m_fields.size());
     for (const CalculatedDefinition &c : std::as_const(m_calculated))
         appendCalculatedField(c.field, c.calculation);
+    m_fieldsRecord = record;
+    m_fieldsCatalog = catalog;
+    m_fieldsBuilt = true;
 }
 
 void Dataset::appendCalculatedField(const DatasetField &field, Calculation calculation)
@@ -516,6 +525,7 @@ void Dataset::addCalculatedField(const QString &name, FieldType type, Calculatio
     f.columnType = columnTypeOf(type);
     f.kind = FieldKind::Calculated;
     m_calculated << CalculatedDefinition{f, calculation};
+    m_fieldsBuilt = false;
     if (isOpen()) {
         emit aboutToBeReset();
         appendCalculatedField(f, std::move(calculation));

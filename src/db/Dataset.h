@@ -351,6 +351,11 @@ private:
     int m_dataFieldCount = 0;
     QList<CalculatedDefinition> m_calculated; // kept across reopens
     QHash<int, Calculation> m_calculations; // field index -> calculation
+    // The columns m_fields were built from: a reopen giving the same columns keeps them
+    // (a list re-targeted per row of another is opened thousands of times).
+    QSqlRecord m_fieldsRecord;
+    const void *m_fieldsCatalog = nullptr;
+    bool m_fieldsBuilt = false;
 
     std::vector<QVariant> m_values; // m_rowCount rows of m_dataFieldCount values
     qsizetype m_rowCount = 0;

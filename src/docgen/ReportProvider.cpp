@@ -39,9 +39,15 @@ public:
     Status open() override
     {
         m_owner.bindParameters(m_declaration, m_dataset);
-        // The fields are read anew with the rows.
-        m_printers.clear();
-        return m_dataset.open();
+        const Status opened = m_dataset.open();
+        // The printing rules hold while the fields do: a source re-targeted per institution
+        // reopens on the same fields thousands of times. The copy kept shares the dataset's
+        // list, so any change to it (fields built anew) gives the dataset a list of its own.
+        if (m_dataset.fields().constData() != m_printedFields.constData()) {
+            m_printers.clear();
+            m_printedFields = m_dataset.fields();
+        }
+        return opened;
     }
     void close() override { m_dataset.close(); }
     bool next() override
@@ -90,6 +96,7 @@ private:
     const RowSource m_declaration;
     db::Dataset m_dataset;
     mutable QHash<QString, PrintedField> m_printers; // by the name as the template asks it
+    QList<db::DatasetField> m_printedFields; // the fields m_printers were chosen for
 };
 
 ReportProvider::ReportProvider(Report &report, const ReportContext &context) : m_report(report), m_context(context)
@@ -108,9 +115,12 @@ QString ReportProvider::format(const QVariant &value, db::FieldType type, const 
 
 RecordSourceProvider::RecordSource *ReportProvider::findSource(const QString &name)
 {
+    // Asked for every field of every row: a report has a handful of sources, and comparing
+    // their names costs less than upper-casing and hashing the name each time.
+    for (auto it = m_sources.cbegin(); it != m_sources.cend(); ++it)
+        if (it.key().compare(name, Qt::CaseInsensitive) == 0)
+            return it->get();
     const QString key = name.toUpper();
-    if (auto it = m_sources.constFind(key); it != m_sources.constEnd())
-        return it->get();
     const RowSource *declaration = m_report.rowSource(name);
     if (!declaration || !m_context.database)
         return nullptr;

@@ -944,6 +944,65 @@ TEST_P(DatasetTest, HandlersAndSignalsFollowTheStates)
     EXPECT_EQ(states.last(), DatasetState::Inactive);
 }
 
+// execute, scalar and insert keep their SQLite statements by SQL text: each run binds its own
+// values, a failed run leaves the statement working, and a table made anew meanwhile is reached.
+TEST_P(DatasetTest, RepeatedStatementsBindTheirOwnValuesAfterAnErrorAndATableMadeAnew)
+{
+    ASSERT_OK(db().executeRaw(QStringLiteral("create table XT_ISMETELT (ID integer primary key, XI_NEV varchar(20))")));
+    const QString insert = QStringLiteral("insert into XT_ISMETELT (ID, XI_NEV) values (:ID, :Nev)");
+    const QString read = QStringLiteral("select XI_NEV from XT_ISMETELT where ID=:ID");
+    auto name = [&](int id) {
+        auto value = db().scalar(read, {{QStringLiteral("ID"), id}});
+        EXPECT_TRUE(value.isOk()) << value.message().toStdString();
+        return value.isOk() ? *value : QVariant(QStringLiteral("(error)"));
+    };
+    for (int id = 1; id <= 3; ++id)
+        ASSERT_OK(db().execute(insert, {{QStringLiteral("ID"), id}, {QStringLiteral("Nev"), QStringLiteral("n%1").arg(id)}}));
+    for (int id = 1; id <= 3; ++id)
+        EXPECT_EQ(name(id).toString(), QStringLiteral("n%1").arg(id));
+    EXPECT_TRUE(name(9).isNull());
+    // A duplicate key is the database's error; the same statement runs again after it.
+    EXPECT_FALSE(db().execute(insert, {{QStringLiteral("ID"), 1}, {QStringLiteral("Nev"), QStringLiteral("x")}}).isOk());
+    ASSERT_OK(db().execute(insert, {{QStringLiteral("ID"), 4}, {QStringLiteral("Nev"), QStringLiteral("n4")}}));
+    EXPECT_EQ(name(4).toString(), QStringLiteral("n4"));
+    EXPECT_EQ(name(1).toString(), QStringLiteral("n1"));
+    // The table made anew with its columns in another order.
+    ASSERT_OK(db().executeRaw(QStringLiteral("drop table XT_ISMETELT")));
+    ASSERT_OK(db().executeRaw(QStringLiteral("create table XT_ISMETELT (XI_MEGJ varchar(20), XI_NEV varchar(20), ID integer primary key)")));
+    ASSERT_OK(db().execute(insert, {{QStringLiteral("ID"), 5}, {QStringLiteral("Nev"), QStringLiteral("n5")}}));
+    EXPECT_EQ(name(5).toString(), QStringLiteral("n5"));
+    EXPECT_TRUE(name(1).isNull());
+    ASSERT_OK(db().executeRaw(QStringLiteral("drop table XT_ISMETELT")));
+}
+
+// A dataset opened again on the same SQL keeps its fields only while its columns stay the
+// same: a column whose type changed meanwhile is read with its new type.
+TEST_P(DatasetTest, AReopenReadsTheColumnsAgainWhenTheyChanged)
+{
+    ASSERT_OK(db().executeRaw(QStringLiteral("create table XT_VALTOZO (ID integer primary key, XV_ERTEK integer)")));
+    ASSERT_OK(db().execute(QStringLiteral("insert into XT_VALTOZO (ID, XV_ERTEK) values (1, 7)")));
+    Dataset ds(db());
+    ds.setSql(QStringLiteral("select ID, XV_ERTEK from XT_VALTOZO where ID=:ID"));
+    ds.setKeepPrepared(true);
+    ds.setParameter(QStringLiteral("ID"), 1);
+    for (int open = 0; open < 2; ++open) {
+        ASSERT_OK(ds.open());
+        ASSERT_NE(ds.field(QStringLiteral("XV_ERTEK")), nullptr);
+        EXPECT_EQ(ds.field(QStringLiteral("XV_ERTEK"))->type, FieldType::Integer);
+        EXPECT_EQ(ds.value(QStringLiteral("XV_ERTEK")).toInt(), 7);
+        ds.close();
+    }
+    ASSERT_OK(db().executeRaw(QStringLiteral("drop table XT_VALTOZO")));
+    ASSERT_OK(db().executeRaw(QStringLiteral("create table XT_VALTOZO (ID integer primary key, XV_ERTEK varchar(10))")));
+    ASSERT_OK(db().execute(QStringLiteral("insert into XT_VALTOZO (ID, XV_ERTEK) values (1, 'hét')")));
+    ASSERT_OK(ds.open());
+    ASSERT_NE(ds.field(QStringLiteral("XV_ERTEK")), nullptr);
+    EXPECT_EQ(ds.field(QStringLiteral("XV_ERTEK"))->type, FieldType::Text);
+    EXPECT_EQ(ds.value(QStringLiteral("XV_ERTEK")).toString(), QStringLiteral("hét"));
+    ds.close();
+    ASSERT_OK(db().executeRaw(QStringLiteral("drop table XT_VALTOZO")));
+}
+
 ZORVAT_INSTANTIATE_ENGINES(DatasetTest);
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <QDate>
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <iterator>
 
 namespace zorvat::p1volt {
@@ -63,15 +64,21 @@ Status P1VoltDemoData::write()
     QList<int> ids;
     while (institutions.value().next())
         ids << institutions.value().value(0).toInt();
-    for (int i = 0; i < ids.size(); ++i)
-        if (Status s = writeInstitution(ids.at(i), i % 2); !s)
-            return s;
-    // The findings are generated from every headcount row, the statement's among them.
-    for (int i = 0; i < ids.size(); ++i) {
-        if (Status s = writeStatementDemoRows(m_database, ids.at(i), i % 2); !s)
-            return s;
-        if (Status s = writeFindings(ids.at(i), i % 2); !s)
-            return s;
+    // The hand-made institutions (the first 20) first, the generated ones after them: the
+    // hand-made ones' findings are generated from views that compute over every institution,
+    // so they are written while those views hold only the hand-made rows.
+    const qsizetype handMade = std::count_if(ids.cbegin(), ids.cend(), [](int id) { return id <= 20; });
+    for (const auto &[first, end] : {std::pair{qsizetype(0), handMade}, std::pair{handMade, ids.size()}}) {
+        for (qsizetype i = first; i < end; ++i)
+            if (Status s = writeInstitution(ids.at(i), int(i % 2)); !s)
+                return s;
+        // The findings are generated from every headcount row, the statement's among them.
+        for (qsizetype i = first; i < end; ++i) {
+            if (Status s = writeStatementDemoRows(m_database, ids.at(i), int(i % 2)); !s)
+                return s;
+            if (Status s = writeFindings(ids.at(i), int(i % 2)); !s)
+                return s;
+        }
     }
     for (int i = 0; i < ids.size(); ++i)
         if (Status s = writeDocumentDemoRows(m_database, ids.at(i), i % 2); !s)
