@@ -55,19 +55,28 @@ RecordSourceProvider::RecordSource *RecordSourceProvider::openedSource(const QSt
 
 std::optional<QString> RecordSourceProvider::fieldValue(const QString &field)
 {
-    const qsizetype dot = field.indexOf(QLatin1Char('.'));
-    if (dot < 0)
-        return QString();
-    const QString sourceName = field.left(dot);
-    const QString fieldName = field.mid(dot + 1);
-    RecordSource *source = openedSource(sourceName);
+    auto known = m_fieldNames.constFind(field);
+    if (known == m_fieldNames.cend()) {
+        const qsizetype dot = field.indexOf(QLatin1Char('.'));
+        if (dot < 0)
+            return QString();
+        FieldName split{field.left(dot), field.mid(dot + 1)};
+        split.recordNumber = split.field.compare(recordNumberField, Qt::CaseInsensitive) == 0;
+        // Bounded: a template names a few hundred fields, generated text could name more.
+        if (m_fieldNames.size() >= 4096)
+            m_fieldNames.clear();
+        known = m_fieldNames.insert(field, split);
+    }
+    // A copy: answering may ask further fields.
+    const FieldName name = *known;
+    RecordSource *source = openedSource(name.source);
     if (!source)
         return QString();
-    if (fieldName.compare(recordNumberField, Qt::CaseInsensitive) == 0)
+    if (name.recordNumber)
         return QString::number(source->recordNumber());
-    const std::optional<QString> text = source->text(fieldName);
+    const std::optional<QString> text = source->text(name.field);
     if (!text) {
-        reportMessage(messages::unknownField(fieldName));
+        reportMessage(messages::unknownField(name.field));
         return QString();
     }
     return *text;

@@ -108,15 +108,24 @@ QString ReportProvider::format(const QVariant &value, db::FieldType type, const 
 
 RecordSourceProvider::RecordSource *ReportProvider::findSource(const QString &name)
 {
+    // Sources are never dropped, so one found stays where it is.
+    if (m_lastFound && name == m_lastAsked)
+        return m_lastFound;
     const QString key = name.toUpper();
-    if (auto it = m_sources.constFind(key); it != m_sources.constEnd())
-        return it->get();
-    const RowSource *declaration = m_report.rowSource(name);
-    if (!declaration || !m_context.database)
-        return nullptr;
-    auto source = std::make_shared<DatasetSource>(*this, *declaration);
-    m_sources.insert(key, source);
-    return source.get();
+    DatasetSource *found = nullptr;
+    if (auto it = m_sources.constFind(key); it != m_sources.constEnd()) {
+        found = it->get();
+    } else {
+        const RowSource *declaration = m_report.rowSource(name);
+        if (!declaration || !m_context.database)
+            return nullptr;
+        auto source = std::make_shared<DatasetSource>(*this, *declaration);
+        m_sources.insert(key, source);
+        found = source.get();
+    }
+    m_lastAsked = name;
+    m_lastFound = found;
+    return found;
 }
 
 void ReportProvider::bindParameters(const RowSource &source, db::Dataset &dataset)
