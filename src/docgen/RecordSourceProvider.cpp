@@ -55,28 +55,19 @@ RecordSourceProvider::RecordSource *RecordSourceProvider::openedSource(const QSt
 
 std::optional<QString> RecordSourceProvider::fieldValue(const QString &field)
 {
-    auto known = m_fieldNames.constFind(field);
-    if (known == m_fieldNames.cend()) {
-        const qsizetype dot = field.indexOf(QLatin1Char('.'));
-        if (dot < 0)
-            return QString();
-        FieldName split{field.left(dot), field.mid(dot + 1)};
-        split.recordNumber = split.field.compare(recordNumberField, Qt::CaseInsensitive) == 0;
-        // Bounded: a template names a few hundred fields, generated text could name more.
-        if (m_fieldNames.size() >= 4096)
-            m_fieldNames.clear();
-        known = m_fieldNames.insert(field, split);
-    }
-    // A copy: answering may ask further fields.
-    const FieldName name = *known;
-    RecordSource *source = openedSource(name.source);
+    const qsizetype dot = field.indexOf(QLatin1Char('.'));
+    if (dot < 0)
+        return QString();
+    const QString sourceName = field.left(dot);
+    const QString fieldName = field.mid(dot + 1);
+    RecordSource *source = openedSource(sourceName);
     if (!source)
         return QString();
-    if (name.recordNumber)
+    if (fieldName.compare(recordNumberField, Qt::CaseInsensitive) == 0)
         return QString::number(source->recordNumber());
-    const std::optional<QString> text = source->text(name.field);
+    const std::optional<QString> text = source->text(fieldName);
     if (!text) {
-        reportMessage(messages::unknownField(name.field));
+        reportMessage(messages::unknownField(fieldName));
         return QString();
     }
     return *text;

@@ -4,7 +4,6 @@
 
 #include <core/Result.h>
 
-#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -81,15 +80,6 @@ protected:
 
 private:
     RecordSource *openedSource(const QString &name);
-
-    // A field token split into its source and field name, by the token as the template
-    // asks it (a list asks the same tokens on every row).
-    struct FieldName {
-        QString source;
-        QString field;
-        bool recordNumber = false;
-    };
-    QHash<QString, FieldName> m_fieldNames;
 
     UserDialogs *m_dialogs = nullptr;
     QStringList m_messages;
