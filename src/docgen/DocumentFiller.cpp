@@ -110,6 +110,19 @@ Status DocumentFiller::fill(pugi::xml_document &document, pugi::xml_node root, p
     return m_status;
 }
 
+QString DocumentFiller::tokenText(std::string_view content, bool command)
+{
+    if (auto known = m_tokenTexts.find(content); known != m_tokenTexts.end())
+        return known->second;
+    // Bounded: a template has a few hundred tokens, replies that hold markers could add more.
+    if (m_tokenTexts.size() >= 4096)
+        m_tokenTexts.clear();
+    const QString text = command ? commandArgument(content.data() + 2, content.size() - 2)
+                                 : QString::fromUtf8(content.data(), qsizetype(content.size()));
+    m_tokenTexts.emplace(std::string(content), text);
+    return text;
+}
+
 bool DocumentFiller::callFailed()
 {
     if (!m_provider.hasFailed())
@@ -160,8 +173,10 @@ std::optional<DocumentFiller::Position> DocumentFiller::processParagraph(Paragra
             }
         }
 
+        // A token's text is converted once: lists ask the same tokens on every row.
+        const QString argument = tokenText(std::string_view(content, contentLength), kind != Kind::Plain);
         if (kind == Kind::Plain) {
-            const std::optional<QString> reply = m_provider.tokenValue(QString::fromUtf8(content, qsizetype(contentLength)));
+            const std::optional<QString> reply = m_provider.tokenValue(argument);
             if (callFailed())
                 return std::nullopt;
             if (reply)
@@ -173,7 +188,6 @@ std::optional<DocumentFiller::Position> DocumentFiller::processParagraph(Paragra
         m_provider.commandTokenFound();
         if (callFailed())
             return std::nullopt;
-        const QString argument = commandArgument(content + 2, contentLength - 2);
 
         switch (kind) {
         case Kind::F: {

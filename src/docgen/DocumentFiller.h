@@ -13,6 +13,8 @@
 #include <optional>
 #include <pugixml.hpp>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace zorvat::docgen {
@@ -60,6 +62,7 @@ private:
     bool isContainer(const pugi::xml_node &node) const;
     pugi::xml_node enclosingRow(pugi::xml_node paragraph) const;
     bool callFailed();
+    QString tokenText(std::string_view content, bool command);
 
     void writeReply(ParagraphText &text, size_t begin, size_t tokenEnd, const QString &reply);
     // Splits the paragraphs in `node` at the paragraph breaks replies left in them.
@@ -82,7 +85,13 @@ private:
     void writeAndRemove(pugi::xml_node node);
     void finish();
 
+    struct TextHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+    };
     TemplateDataProvider &m_provider;
+    // The text of each token as the provider is asked it: its argument for a command.
+    std::unordered_map<std::string, QString, TextHash, std::equal_to<>> m_tokenTexts;
     std::string m_start;
     std::string m_end;
     std::string m_closing;

@@ -53,16 +53,21 @@ std::string ParagraphText::elementText(pugi::xml_node node)
 
 void ParagraphText::setElementText(pugi::xml_node node, const std::string &text)
 {
+    setElementText(node, text.data(), text.size());
+}
+
+void ParagraphText::setElementText(pugi::xml_node node, const char *text, size_t length)
+{
     pugi::xml_node first = node.first_child();
     if (!first || first.next_sibling() || first.type() != pugi::node_pcdata) {
         while (node.first_child())
             node.remove_child(node.first_child());
         first = node.append_child(pugi::node_pcdata);
     }
-    first.set_value(text.c_str());
+    first.set_value(text, length);
     // Word drops blanks at the ends of a w:t unless told to keep them.
     const auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
-    if (!text.empty() && (isBlank(text.front()) || isBlank(text.back())) && !node.attribute("xml:space"))
+    if (length > 0 && (isBlank(text[0]) || isBlank(text[length - 1])) && !node.attribute("xml:space"))
         node.append_attribute("xml:space") = "preserve";
 }
 
@@ -180,12 +185,12 @@ void ParagraphText::replace(size_t from, size_t to, const std::vector<ReplyPiece
         const size_t lf = std::min(local(first, from), length);
         const size_t lt = std::min(local(first, to), length);
         const std::string_view reply = pieces.empty() ? std::string_view() : std::string_view(pieces.front().text);
-        std::string value;
-        value.reserve(lf + reply.size() + (length - lt));
+        std::string &value = m_value;
+        value.clear();
         value.append(current, lf);
         value.append(reply);
         value.append(current + lt, length - lt);
-        setElementText(first.node, value);
+        setElementText(first.node, value.data(), value.size());
         // What follows the range now lies right after the reply.
         first.shift = std::ptrdiff_t(lf + reply.size()) - std::ptrdiff_t(to - first.start);
         return;

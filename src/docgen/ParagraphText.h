@@ -47,6 +47,7 @@ public:
     static std::string elementText(pugi::xml_node node);
     /// Replaces the text of a w:t element, keeping blanks at its ends.
     static void setElementText(pugi::xml_node node, const std::string &text);
+    static void setElementText(pugi::xml_node node, const char *text, size_t length);
 
     /// The element replace() writes for a paragraph break; it is no WordprocessingML name.
     static constexpr const char *paragraphBreakMark = "zorvat.paragraph-break";
@@ -71,6 +72,7 @@ private:
     const WordNames *m_names;
     std::string m_text;
     std::vector<Segment> m_segments;
+    std::string m_value; // the new text of an element, reused
 };
 
 } // namespace zorvat::docgen

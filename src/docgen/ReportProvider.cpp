@@ -115,18 +115,26 @@ QString ReportProvider::format(const QVariant &value, db::FieldType type, const 
 
 RecordSourceProvider::RecordSource *ReportProvider::findSource(const QString &name)
 {
-    // Asked for every field of every row: a report has a handful of sources, and comparing
-    // their names costs less than upper-casing and hashing the name each time.
-    for (auto it = m_sources.cbegin(); it != m_sources.cend(); ++it)
+    // Asked for every field of every row: the source asked last is usually asked again, and a
+    // report has a handful of sources, so comparing their names costs less than upper-casing
+    // and hashing the name each time. Sources are never dropped, so one found stays put.
+    if (m_lastFound && name == m_lastAsked)
+        return m_lastFound;
+    DatasetSource *found = nullptr;
+    for (auto it = m_sources.cbegin(); it != m_sources.cend() && !found; ++it)
         if (it.key().compare(name, Qt::CaseInsensitive) == 0)
-            return it->get();
-    const QString key = name.toUpper();
-    const RowSource *declaration = m_report.rowSource(name);
-    if (!declaration || !m_context.database)
-        return nullptr;
-    auto source = std::make_shared<DatasetSource>(*this, *declaration);
-    m_sources.insert(key, source);
-    return source.get();
+            found = it->get();
+    if (!found) {
+        const RowSource *declaration = m_report.rowSource(name);
+        if (!declaration || !m_context.database)
+            return nullptr;
+        auto source = std::make_shared<DatasetSource>(*this, *declaration);
+        m_sources.insert(name.toUpper(), source);
+        found = source.get();
+    }
+    m_lastAsked = name;
+    m_lastFound = found;
+    return found;
 }
 
 void ReportProvider::bindParameters(const RowSource &source, db::Dataset &dataset)

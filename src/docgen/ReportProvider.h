@@ -104,6 +104,9 @@ private:
     ReportContext m_context;
     ProgressDisplay *m_progress = nullptr;
     QHash<QString, std::shared_ptr<DatasetSource>> m_sources; // by upper-case name
+    // The source last found, by the name as it was asked (a list asks one name row after row).
+    QString m_lastAsked;
+    DatasetSource *m_lastFound = nullptr;
     std::unique_ptr<db::Dataset> m_institution;
     bool m_institutionTried = false;
     Status m_readStatus;
