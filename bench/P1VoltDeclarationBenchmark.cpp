@@ -8,6 +8,8 @@
 //  - Each generator (headcount findings; the pay check's wages and its finding), with the
 //    declaration's recalculation. Target: under 300 ms each.
 
+#include "BenchSupport.h"
+
 #include <core/UserDialogs.h>
 #include <db/Database.h>
 #include <db/DatasetModel.h>
@@ -28,6 +30,7 @@
 #include <memory>
 
 using namespace zorvat;
+using namespace zorvat::bench;
 
 namespace {
 
@@ -35,12 +38,6 @@ constexpr int kInstitution = 1;
 constexpr int kFindings = 2000;
 constexpr int kGroupRows = 2000;
 constexpr int kInstructors = 300;
-constexpr int kScreenRows = 30;
-
-class NoWindows : public forms::WindowOpener {
-public:
-    bool showModal(forms::DataEntryController &) override { return false; }
-};
 
 class BenchDatabase {
 public:
@@ -49,13 +46,7 @@ public:
         m_dir.setAutoRemove(qEnvironmentVariableIsEmpty("ZORVAT_BENCH_KEEP"));
         if (!m_dir.autoRemove())
             std::fprintf(stderr, "database kept in %s\n", qPrintable(m_dir.path()));
-        db::ConnectionConfig config;
-        config.driver = DatabaseDriver::Sqlite;
-        config.sqliteFile = m_dir.filePath(QStringLiteral("bench.sqlite"));
-        m_database = std::make_unique<db::Database>(config);
-        m_database->setCatalog(&program::programCatalog());
-        check(m_database->open());
-        check(db::SchemaManager(*m_database, program::programCatalog()).upgrade());
+        m_database = bench::openProgramDatabase(m_dir);
         db::Database &db = *m_database;
         check(db.insert(QStringLiteral("INTEZM"), {{QStringLiteral("ID"), kInstitution}, {QStringLiteral("NEV"), QStringLiteral("Nagy intézmény")}}).status());
         check(db.insert(QStringLiteral("FELADAT"), {{QStringLiteral("INTEZM_ID"), kInstitution}, {QStringLiteral("FLTIPUS_ID"), 4},
@@ -70,14 +61,6 @@ public:
     const Session &session() const { return m_session; }
 
 private:
-    static void check(const Status &s)
-    {
-        if (!s) {
-            std::fprintf(stderr, "benchmark database: %s\n", qPrintable(s.message()));
-            std::exit(1);
-        }
-    }
-
     void grow()
     {
         db::Database &db = *m_database;
@@ -120,16 +103,6 @@ BenchDatabase &benchDatabase()
 {
     static BenchDatabase database;
     return database;
-}
-
-void showFirstScreen(p1volt::SEBev &window)
-{
-    db::DatasetModel model(window.dataset());
-    model.setColumns(window.gridColumns());
-    const int rows = std::min(model.rowCount(), kScreenRows);
-    for (int row = 0; row < rows; ++row)
-        for (int column = 0; column < model.columnCount(); ++column)
-            benchmark::DoNotOptimize(model.data(model.index(row, column)));
 }
 
 void BM_OpenDeclaration(benchmark::State &state)

@@ -7,6 +7,8 @@
 //  - The day reconciliation when the window closes: the instructors' days over all groups
 //    against their own, and the text. Target: under 100 ms.
 
+#include "BenchSupport.h"
+
 #include <core/UserDialogs.h>
 #include <db/Database.h>
 #include <db/DatasetModel.h>
@@ -24,43 +26,24 @@
 #include <memory>
 
 using namespace zorvat;
+using namespace zorvat::bench;
 
 namespace {
 
 constexpr int kInstitution = 1;
 constexpr int kGroupRows = 2000;
 constexpr int kInstructors = 300;
-constexpr int kScreenRows = 30;
-
-class NoWindows : public forms::WindowOpener {
-public:
-    bool showModal(forms::DataEntryController &) override { return false; }
-};
 
 class NoClipboard : public Clipboard {
 public:
     void setText(const QString &text) override { benchmark::DoNotOptimize(text.size()); }
 };
 
-void check(const Status &s)
-{
-    if (!s) {
-        std::fprintf(stderr, "benchmark database: %s\n", qPrintable(s.message()));
-        std::exit(1);
-    }
-}
-
 class BenchDatabase {
 public:
     BenchDatabase()
     {
-        db::ConnectionConfig config;
-        config.driver = DatabaseDriver::Sqlite;
-        config.sqliteFile = m_dir.filePath(QStringLiteral("bench.sqlite"));
-        m_database = std::make_unique<db::Database>(config);
-        m_database->setCatalog(&program::programCatalog());
-        check(m_database->open());
-        check(db::SchemaManager(*m_database, program::programCatalog()).upgrade());
+        m_database = bench::openProgramDatabase(m_dir);
         db::Database &db = *m_database;
         check(db.insert(QStringLiteral("INTEZM"), {{QStringLiteral("ID"), kInstitution}, {QStringLiteral("NEV"), QStringLiteral("Nagy intézmény")}}).status());
         check(db.insert(QStringLiteral("FELADAT"), {{QStringLiteral("INTEZM_ID"), kInstitution}, {QStringLiteral("FLTIPUS_ID"), 4},
@@ -116,16 +99,6 @@ BenchDatabase &benchDatabase()
 {
     static BenchDatabase database;
     return database;
-}
-
-void showFirstScreen(forms::DataEntryController &window)
-{
-    db::DatasetModel model(window.dataset());
-    model.setColumns(window.gridColumns());
-    const int rows = std::min(model.rowCount(), kScreenRows);
-    for (int row = 0; row < rows; ++row)
-        for (int column = 0; column < model.columnCount(); ++column)
-            benchmark::DoNotOptimize(model.data(model.index(row, column)));
 }
 
 void BM_OpenGroupWindow(benchmark::State &state)

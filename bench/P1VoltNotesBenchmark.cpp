@@ -3,6 +3,8 @@
 // the notes list (qryFeljegy) and builds the list's model with its colours. Target: under
 // 100 ms.
 
+#include "BenchSupport.h"
+
 #include <core/UserDialogs.h>
 #include <db/Database.h>
 #include <db/DatasetModel.h>
@@ -22,12 +24,12 @@
 #include <memory>
 
 using namespace zorvat;
+using namespace zorvat::bench;
 
 namespace {
 
 constexpr int kInstitution = 1;
 constexpr int kFindings = 2000;
-constexpr int kScreenRows = 30;
 
 class SilentDialogs : public UserDialogs {
 public:
@@ -38,25 +40,11 @@ public:
     void hideStatus() override {}
 };
 
-void check(const Status &s)
-{
-    if (!s) {
-        std::fprintf(stderr, "benchmark database: %s\n", qPrintable(s.message()));
-        std::exit(1);
-    }
-}
-
 class BenchDatabase {
 public:
     BenchDatabase()
     {
-        db::ConnectionConfig config;
-        config.driver = DatabaseDriver::Sqlite;
-        config.sqliteFile = m_dir.filePath(QStringLiteral("bench.sqlite"));
-        m_database = std::make_unique<db::Database>(config);
-        m_database->setCatalog(&program::programCatalog());
-        check(m_database->open());
-        check(db::SchemaManager(*m_database, program::programCatalog()).upgrade());
+        m_database = bench::openProgramDatabase(m_dir);
         db::Database &db = *m_database;
         check(db.insert(QStringLiteral("INTEZM"), {{QStringLiteral("ID"), kInstitution}, {QStringLiteral("NEV"), QStringLiteral("Nagy intézmény")}}).status());
         check(db.insert(QStringLiteral("FELADAT"), {{QStringLiteral("INTEZM_ID"), kInstitution}, {QStringLiteral("FLTIPUS_ID"), 4},

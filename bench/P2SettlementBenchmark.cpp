@@ -8,6 +8,8 @@
 //  - Closing the personnel cost window of line 11 after a save: the 500 generated findings
 //    replaced in one transaction, each through NextID. Target: under 200 ms.
 
+#include "BenchSupport.h"
+
 #include <core/UserDialogs.h>
 #include <db/Database.h>
 #include <db/DatasetModel.h>
@@ -28,25 +30,19 @@
 #include <memory>
 
 using namespace zorvat;
+using namespace zorvat::bench;
 
 namespace {
 
 constexpr int kInstitution = 4;
 constexpr int kCostRows = 2000;
 constexpr int kDifferingRows = 500;
-constexpr int kScreenRows = 30;
 
 class BenchDatabase {
 public:
     BenchDatabase()
     {
-        db::ConnectionConfig config;
-        config.driver = DatabaseDriver::Sqlite;
-        config.sqliteFile = m_dir.filePath(QStringLiteral("bench.sqlite"));
-        m_database = std::make_unique<db::Database>(config);
-        m_database->setCatalog(&program::programCatalog());
-        check(m_database->open());
-        check(db::SchemaManager(*m_database, program::programCatalog()).upgrade());
+        m_database = bench::openProgramDatabase(m_dir);
         check(program::DemoData(*m_database).write());
         check(addEveryArea());
         check(m_database->execute(QStringLiteral("ANALYZE")));
@@ -57,14 +53,6 @@ public:
     const Session &session() const { return m_session; }
 
 private:
-    static void check(const Status &s)
-    {
-        if (s)
-            return;
-        std::fprintf(stderr, "benchmark database: %s\n", qPrintable(s.message()));
-        std::exit(1);
-    }
-
     Status addEveryArea()
     {
         db::TransactionGuard guard(*m_database);
@@ -106,16 +94,6 @@ BenchDatabase &benchDatabase()
 {
     static BenchDatabase database;
     return database;
-}
-
-void showFirstScreen(forms::DataEntryController &window)
-{
-    db::DatasetModel model(window.dataset());
-    model.setColumns(window.gridColumns());
-    const int rows = std::min(model.rowCount(), kScreenRows);
-    for (int row = 0; row < rows; ++row)
-        for (int column = 0; column < model.columnCount(); ++column)
-            benchmark::DoNotOptimize(model.data(model.index(row, column)));
 }
 
 void BM_OpenSettlement(benchmark::State &state)

@@ -6,6 +6,8 @@
 //    rows, document saved), without the process start that bench/p3-documents includes.
 //    Target: under 1 s.
 
+#include "BenchSupport.h"
+
 #include <core/UserDialogs.h>
 #include <db/Database.h>
 #include <db/Dataset.h>
@@ -27,34 +29,20 @@
 #include <memory>
 
 using namespace zorvat;
+using namespace zorvat::bench;
 
 namespace {
 
 constexpr int kInstitution = 1;
 constexpr int kFindings = 2000;
 constexpr int kHeadcounts = 2000;
-constexpr int kScreenRows = 30;
-
-void check(const Status &s)
-{
-    if (!s) {
-        std::fprintf(stderr, "benchmark database: %s\n", qPrintable(s.message()));
-        std::exit(1);
-    }
-}
 
 class BenchDatabase {
 public:
     BenchDatabase()
     {
         m_dir.setAutoRemove(qEnvironmentVariableIsEmpty("ZORVAT_BENCH_KEEP"));
-        db::ConnectionConfig config;
-        config.driver = DatabaseDriver::Sqlite;
-        config.sqliteFile = m_dir.filePath(QStringLiteral("bench.sqlite"));
-        m_database = std::make_unique<db::Database>(config);
-        m_database->setCatalog(&program::programCatalog());
-        check(m_database->open());
-        check(db::SchemaManager(*m_database, program::programCatalog()).upgrade());
+        m_database = bench::openProgramDatabase(m_dir);
         db::Database &db = *m_database;
         check(db.insert(QStringLiteral("INTEZM"), {{QStringLiteral("ID"), kInstitution}, {QStringLiteral("NEV"), QStringLiteral("Nagy intézmény")}}).status());
         check(db.insert(QStringLiteral("FELADAT"), {{QStringLiteral("INTEZM_ID"), kInstitution}, {QStringLiteral("FLTIPUS_ID"), 3},

@@ -9,6 +9,8 @@
 //  - The regeneration when the invoice window closes after a save: the line's generated
 //    findings replaced from the 2,000 invoices. Target: under 300 ms.
 
+#include "BenchSupport.h"
+
 #include <core/UserDialogs.h>
 #include <db/Database.h>
 #include <db/DatasetModel.h>
@@ -28,18 +30,13 @@
 #include <memory>
 
 using namespace zorvat;
+using namespace zorvat::bench;
 
 namespace {
 
 constexpr int kInstitution = 1;
 constexpr int kInvoices = 2000;
 constexpr int kFindings = 2000;
-constexpr int kScreenRows = 30;
-
-class NoWindows : public forms::WindowOpener {
-public:
-    bool showModal(forms::DataEntryController &) override { return false; }
-};
 
 class BenchDatabase {
 public:
@@ -48,13 +45,7 @@ public:
         m_dir.setAutoRemove(qEnvironmentVariableIsEmpty("ZORVAT_BENCH_KEEP"));
         if (!m_dir.autoRemove())
             std::fprintf(stderr, "database kept in %s\n", qPrintable(m_dir.path()));
-        db::ConnectionConfig config;
-        config.driver = DatabaseDriver::Sqlite;
-        config.sqliteFile = m_dir.filePath(QStringLiteral("bench.sqlite"));
-        m_database = std::make_unique<db::Database>(config);
-        m_database->setCatalog(&program::programCatalog());
-        check(m_database->open());
-        check(db::SchemaManager(*m_database, program::programCatalog()).upgrade());
+        m_database = bench::openProgramDatabase(m_dir);
         db::Database &db = *m_database;
         check(db.insert(QStringLiteral("INTEZM"), {{QStringLiteral("ID"), kInstitution}, {QStringLiteral("NEV"), QStringLiteral("Nagy intézmény")}}).status());
         check(db.insert(QStringLiteral("FELADAT"), {{QStringLiteral("INTEZM_ID"), kInstitution}, {QStringLiteral("FLTIPUS_ID"), 3},
@@ -69,14 +60,6 @@ public:
     const Session &session() const { return m_session; }
 
 private:
-    static void check(const Status &s)
-    {
-        if (!s) {
-            std::fprintf(stderr, "benchmark database: %s\n", qPrintable(s.message()));
-            std::exit(1);
-        }
-    }
-
     void grow()
     {
         db::Database &db = *m_database;
@@ -114,16 +97,6 @@ BenchDatabase &benchDatabase()
 {
     static BenchDatabase database;
     return database;
-}
-
-void showFirstScreen(forms::DataEntryController &window)
-{
-    db::DatasetModel model(window.dataset());
-    model.setColumns(window.gridColumns());
-    const int rows = std::min(model.rowCount(), kScreenRows);
-    for (int row = 0; row < rows; ++row)
-        for (int column = 0; column < model.columnCount(); ++column)
-            benchmark::DoNotOptimize(model.data(model.index(row, column)));
 }
 
 void BM_OpenSettlement(benchmark::State &state)
