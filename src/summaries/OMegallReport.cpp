@@ -44,9 +44,12 @@ QString OMegallReport::assetsSql()
                "(select K.SORSZAM from DT_KODOK K where K.ID=A.DT_SZKHASZN_ID) as SZKK, "
                "case when exists (select 1 from DT_HASZNALT H where H.INTEZM_ID=A.INTEZM_ID and H.AVBSZAM=A.AVBSZAM) "
                "then 'N' else 'I' end as UJ, "
-               // The trade row with the lowest ID names the asset's trade.
+               // The trade row with the lowest ID names the asset's trade. Found by its ID rather
+               // than "order by ID limit 1": with stale statistics PostgreSQL walked every trade
+               // row in ID order for each asset instead of using the DT_AVB_ID index.
                "(select coalesce(O.MEGNEVEZES, G.NEV) from DT_AVBOKJ T left join OKJ O on O.ID=T.OKJ_ID "
-               "left join SZMCSOP G on G.ID=T.SZMCSOP_ID where T.DT_AVB_ID=A.ID order by T.ID limit 1) as SZAKMANEV "
+               "left join SZMCSOP G on G.ID=T.SZMCSOP_ID "
+               "where T.ID=(select min(T1.ID) from DT_AVBOKJ T1 where T1.DT_AVB_ID=A.ID)) as SZAKMANEV "
                "from DT_AVB A join INTEZM I on I.ID=A.INTEZM_ID "
                "where A.INTEZM_ID in (select C.INTEZM_ID from (%1) C where C.ELL>0) "
                "order by A.INTEZM_ID, A.AVBSZAM, A.ID")
