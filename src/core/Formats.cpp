@@ -147,7 +147,9 @@ QString formatAbs(double absValue, const Section &s)
 
 double roundHalfAwayFromZero(double value, int decimals)
 {
-    const double scale = std::pow(10.0, decimals);
+    // Asked for every amount a document prints: the usual scales without a call to pow.
+    static constexpr double scales[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+    const double scale = decimals >= 0 && decimals < int(std::size(scales)) ? scales[decimals] : std::pow(10.0, decimals);
     // The nudge keeps values such as 2.675 (stored as 2.67499...) rounding as written.
     const double scaled = value * scale;
     const double nudged = scaled + (scaled >= 0 ? 1e-9 : -1e-9) * std::max(1.0, std::fabs(scaled)) * 1e-3;

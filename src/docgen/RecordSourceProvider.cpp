@@ -55,19 +55,25 @@ RecordSourceProvider::RecordSource *RecordSourceProvider::openedSource(const QSt
 
 std::optional<QString> RecordSourceProvider::fieldValue(const QString &field)
 {
-    const qsizetype dot = field.indexOf(QLatin1Char('.'));
-    if (dot < 0)
-        return QString();
-    const QString sourceName = field.left(dot);
-    const QString fieldName = field.mid(dot + 1);
-    RecordSource *source = openedSource(sourceName);
+    // Split once per token: a list asks the same tokens on every row, and the field's name
+    // then reaches the source as the same string each time.
+    const FieldName *name = m_fieldNames.find(field);
+    if (!name) {
+        const qsizetype dot = field.indexOf(QLatin1Char('.'));
+        if (dot < 0)
+            return QString();
+        const QString fieldName = field.mid(dot + 1);
+        name = &m_fieldNames.insert(
+            field, {field.left(dot), fieldName, fieldName.compare(recordNumberField, Qt::CaseInsensitive) == 0});
+    }
+    RecordSource *source = openedSource(name->source);
     if (!source)
         return QString();
-    if (fieldName.compare(recordNumberField, Qt::CaseInsensitive) == 0)
+    if (name->recordNumber)
         return QString::number(source->recordNumber());
-    const std::optional<QString> text = source->text(fieldName);
+    const std::optional<QString> text = source->text(name->field);
     if (!text) {
-        reportMessage(messages::unknownField(fieldName));
+        reportMessage(messages::unknownField(name->field));
         return QString();
     }
     return *text;

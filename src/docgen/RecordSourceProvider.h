@@ -1,5 +1,6 @@
 #pragma once
 
+#include <docgen/RepeatedNameLookup.h>
 #include <docgen/TemplateDataProvider.h>
 
 #include <core/Result.h>
@@ -80,6 +81,14 @@ protected:
 
 private:
     RecordSource *openedSource(const QString &name);
+
+    // A field token's text split once into its source and field.
+    struct FieldName {
+        QString source;
+        QString field;
+        bool recordNumber = false;
+    };
+    RepeatedNameLookup<FieldName> m_fieldNames;
 
     UserDialogs *m_dialogs = nullptr;
     QStringList m_messages;

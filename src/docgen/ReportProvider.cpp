@@ -1,6 +1,7 @@
 #include "ReportProvider.h"
 
 #include "Messages.h"
+#include "RepeatedNameLookup.h"
 
 #include <core/Formats.h>
 #include <core/ProgressDisplay.h>
@@ -63,8 +64,8 @@ public:
     {
         // A list asks the same names on every row: each is looked up and its printing rule
         // chosen once.
-        auto printer = m_printers.constFind(field);
-        if (printer == m_printers.cend()) {
+        const PrintedField *printer = m_printers.find(field);
+        if (!printer) {
             const int index = m_dataset.fieldIndex(field);
             if (index < 0) {
                 const auto calculated = m_declaration.calculated.constFind(field.toUpper());
@@ -75,7 +76,7 @@ public:
             const FieldPrinter rule(m_dataset.fields().at(index).type, field, m_owner.m_report.fieldFormats());
             // An amount in the unit its row names (",0 Ft" for a line whose DSPFORMAT is "Ft").
             const QString unitField = m_owner.m_report.fieldFormats().unitField(field);
-            printer = m_printers.insert(field, {index, rule, unitField.isEmpty() ? -1 : m_dataset.fieldIndex(unitField)});
+            printer = &m_printers.insert(field, {index, rule, unitField.isEmpty() ? -1 : m_dataset.fieldIndex(unitField)});
         }
         if (!hasRecord())
             return QString();
@@ -95,7 +96,7 @@ private:
     ReportProvider &m_owner;
     const RowSource m_declaration;
     db::Dataset m_dataset;
-    mutable QHash<QString, PrintedField> m_printers; // by the name as the template asks it
+    mutable RepeatedNameLookup<PrintedField> m_printers; // by the name as the template asks it
     QList<db::DatasetField> m_printedFields; // the fields m_printers were chosen for
 };
 
