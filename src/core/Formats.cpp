@@ -2,11 +2,24 @@
 
 #include <QRegularExpression>
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <iterator>
+#include <string>
+#include <string_view>
 
 namespace zorvat::formats {
 
 namespace {
+
+// 10^decimals; asked for every amount a document prints, so the usual ones come from a table.
+double scaleOf(int decimals)
+{
+    static constexpr double scales[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+    return decimals >= 0 && decimals < int(std::size(scales)) ? scales[decimals] : std::pow(10.0, decimals);
+}
 
 struct Section {
     QString prefix;
@@ -104,56 +117,59 @@ Section parseSection(const QString &text)
     return s;
 }
 
-QString groupDigits(const QString &digits)
-{
-    QString out;
-    out.reserve(digits.size() + digits.size() / 3);
-    const int n = int(digits.size());
-    for (int i = 0; i < n; ++i) {
-        if (i > 0 && (n - i) % 3 == 0)
-            out += thousandsSeparator;
-        out += digits.at(i);
-    }
-    return out;
-}
-
 QString formatAbs(double absValue, const Section &s)
 {
     const double rounded = roundHalfAwayFromZero(absValue, s.maxDecimals);
-    QString fixed = QString::number(rounded, 'f', s.maxDecimals);
-    QString intPart = fixed;
-    QString decPart;
-    if (const int dot = int(fixed.indexOf(QLatin1Char('.'))); dot >= 0) {
-        intPart = fixed.left(dot);
-        decPart = fixed.mid(dot + 1);
+    // Documents print amounts by the thousand: the digits are laid out in bytes and made a
+    // string once. printf's fixed notation is exact, and the value is already rounded.
+    // Beyond 2^52 units of the last decimal a double may sit exactly on a half, where printf
+    // rounds to even and Qt away from zero: there Qt's digits are kept.
+    char fixed[352];
+    int length = 0;
+    if (s.maxDecimals <= 15 && rounded < 4.5e15 / scaleOf(s.maxDecimals)) {
+        length = std::snprintf(fixed, sizeof fixed, "%.*f", s.maxDecimals, rounded);
+    } else {
+        const QByteArray digits = QString::number(rounded, 'f', s.maxDecimals).toLatin1();
+        length = int(std::min<qsizetype>(digits.size(), qsizetype(sizeof fixed) - 1));
+        std::memcpy(fixed, digits.constData(), size_t(length));
     }
-    while (decPart.size() > s.minDecimals && decPart.endsWith(QLatin1Char('0')))
-        decPart.chop(1);
-    if (intPart == QLatin1String("0") && s.minIntegerDigits == 0)
-        intPart.clear();
-    while (intPart.size() < s.minIntegerDigits)
-        intPart.prepend(QLatin1Char('0'));
-    if (s.grouping)
-        intPart = groupDigits(intPart);
-    QString number = intPart;
-    if (!decPart.isEmpty())
-        number += decimalSeparator + decPart;
-    if (number.isEmpty())
-        number = QStringLiteral("0");
-    return number;
+    const char *dot = static_cast<const char *>(std::memchr(fixed, '.', size_t(length)));
+    std::string_view intPart(fixed, dot ? size_t(dot - fixed) : size_t(length));
+    std::string_view decPart = dot ? std::string_view(dot + 1, size_t(fixed + length - dot - 1)) : std::string_view();
+    while (decPart.size() > size_t(s.minDecimals) && decPart.back() == '0')
+        decPart.remove_suffix(1);
+    if (intPart == "0" && s.minIntegerDigits == 0)
+        intPart = {};
+    const size_t zeros = intPart.size() < size_t(s.minIntegerDigits) ? size_t(s.minIntegerDigits) - intPart.size() : 0;
+    const size_t digits = zeros + intPart.size();
+
+    std::string number;
+    number.reserve(digits + digits / 3 + decPart.size() + 2);
+    for (size_t i = 0; i < digits; ++i) {
+        if (s.grouping && i > 0 && (digits - i) % 3 == 0)
+            number += char(thousandsSeparator.unicode());
+        number += i < zeros ? '0' : intPart[i - zeros];
+    }
+    if (!decPart.empty()) {
+        number += char(decimalSeparator.unicode());
+        number += decPart;
+    }
+    if (number.empty())
+        return QStringLiteral("0");
+    return QString::fromLatin1(number.data(), qsizetype(number.size()));
 }
 
 } // namespace
 
 double roundHalfAwayFromZero(double value, int decimals)
 {
-    // Asked for every amount a document prints: the usual scales without a call to pow.
-    static constexpr double scales[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
-    const double scale = decimals >= 0 && decimals < int(std::size(scales)) ? scales[decimals] : std::pow(10.0, decimals);
-    // The nudge keeps values such as 2.675 (stored as 2.67499...) rounding as written.
+    const double scale = scaleOf(decimals);
+    // The nudge keeps values such as 2.675 (stored as 2.67499...) rounding as written. It
+    // follows the value's size, but never reaches a thousandth of the last decimal: on
+    // large amounts it would otherwise add to them (1 000 000 000 000 becoming ...001).
     const double scaled = value * scale;
-    const double nudged = scaled + (scaled >= 0 ? 1e-9 : -1e-9) * std::max(1.0, std::fabs(scaled)) * 1e-3;
-    return std::round(nudged) / scale;
+    const double nudge = std::min(1e-12 * std::max(1.0, std::fabs(scaled)), 1e-3);
+    return std::round(scaled + (scaled >= 0 ? nudge : -nudge)) / scale;
 }
 
 QString pattern(DisplayFormat format)

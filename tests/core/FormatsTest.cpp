@@ -35,6 +35,12 @@ INSTANTIATE_TEST_SUITE_P(
         FloatCase{-0.4, ",0", "0"},             // no "-0"
         FloatCase{1234.5, ",0.00", "1 234.50"},
         FloatCase{2.675, ",0.00", "2.68"},      // written value, not its binary neighbour
+        FloatCase{1e12, ",0", "1 000 000 000 000"},            // large amounts are not nudged upwards
+        FloatCase{1e10, ",0.00", "10 000 000 000.00"},
+        FloatCase{-1e12, ",0 Ft;-,0 Ft", "-1 000 000 000 000 Ft"},
+        FloatCase{123456789012.345, ",0.00", "123 456 789 012.35"},
+        FloatCase{0.125, "0.00", "0.13"},        // an exact half, away from zero
+        FloatCase{1e16 + 2, ",0.0", "10 000 000 000 000 002.0"},
         FloatCase{1234567.891, ",0.00", "1 234 567.89"},
         FloatCase{0.5, "0.##", "0.5"},
         FloatCase{1500, ",0 Ft;-,0 Ft", "1 500 Ft"},
