@@ -90,6 +90,13 @@ Status DocumentFiller::fill(pugi::xml_document &document, pugi::xml_node root, p
     m_stopped = false;
     m_cancelled = false;
     m_unclosedToken.clear();
+    m_recordedRow = {};
+    m_recordingCopy = {};
+    m_recordingSlots.clear();
+    m_recordingValid = false;
+    m_recordAttempts = {};
+    m_replies.clear();
+    m_nextReply = 0;
 
     std::optional<Position> position;
     if (pugi::xml_node first = firstParagraphInside(root))
@@ -175,30 +182,41 @@ std::optional<DocumentFiller::Position> DocumentFiller::processParagraph(Paragra
 
         // A token's text is converted once: lists ask the same tokens on every row.
         const QString argument = tokenText(std::string_view(content, contentLength), kind != Kind::Plain);
-        if (kind == Kind::Plain) {
-            const std::optional<QString> reply = m_provider.tokenValue(argument);
-            if (callFailed())
-                return std::nullopt;
+        const bool recording = m_recordingValid && !m_frames.empty() && m_frames.back().copy == m_recordingCopy;
+        if (kind == Kind::Plain || kind == Kind::F) {
+            std::optional<QString> reply;
+            if (m_nextReply < m_replies.size() && m_replies[m_nextReply].first == argument) {
+                // Asked already, by the replay of a row that could not write this record.
+                reply = std::move(m_replies[m_nextReply++].second);
+            } else {
+                m_replies.clear();
+                m_nextReply = 0;
+                if (kind == Kind::F) {
+                    m_provider.commandTokenFound();
+                    if (callFailed())
+                        return std::nullopt;
+                    reply = m_provider.fieldValue(argument);
+                } else {
+                    reply = m_provider.tokenValue(argument);
+                }
+                if (callFailed())
+                    return std::nullopt;
+            }
             if (reply)
                 writeReply(text, begin, tokenEnd, *reply);
+            if (recording)
+                recordReply(text, kind, argument, reply.has_value());
             pos = tokenEnd;
             continue;
         }
+        if (recording)
+            m_recordingValid = false;
 
         m_provider.commandTokenFound();
         if (callFailed())
             return std::nullopt;
 
         switch (kind) {
-        case Kind::F: {
-            const std::optional<QString> reply = m_provider.fieldValue(argument);
-            if (callFailed())
-                return std::nullopt;
-            if (reply)
-                writeReply(text, begin, tokenEnd, *reply);
-            pos = tokenEnd;
-            break;
-        }
         case Kind::W: {
             // Only the reply "NOT FOUND" is written; any other leaves the token.
             const std::optional<QString> reply = m_provider.tokenValue(argument);
@@ -244,6 +262,17 @@ std::optional<DocumentFiller::Position> DocumentFiller::processParagraph(Paragra
             }
             const pugi::xml_node row = kind == Kind::P ? pugi::xml_node() : enclosingRow(text.paragraph());
             if (*answer) {
+                if (row && kind == Kind::T) {
+                    switch (fillRecordedRow(row)) {
+                    case RowFill::Written: // written out: on to the next record
+                        pos = begin;
+                        continue;
+                    case RowFill::Stopped:
+                        return std::nullopt;
+                    case RowFill::NotReplayable:
+                        break;
+                    }
+                }
                 // A repeated unit is the same template each time its token comes round again;
                 // a row copied by t goes on being filled after the copy.
                 if (!withinCopyLimit(row ? row : text.paragraph(), !(row && kind == Kind::t)))
@@ -254,11 +283,19 @@ std::optional<DocumentFiller::Position> DocumentFiller::processParagraph(Paragra
                     pos = tokenEnd;
                     break;
                 }
-                return repeatUnit(text, row ? row : text.paragraph(), begin, tokenEnd);
+                const bool record = row && kind == Kind::T && mayRecordRow(row);
+                const Position next = repeatUnit(text, row ? row : text.paragraph(), begin, tokenEnd);
+                if (record) {
+                    m_recordingCopy = m_frames.back().copy;
+                    m_recordingSlots.clear();
+                    m_recordingValid = true;
+                }
+                return next;
             }
             return row ? removeRow(row) : removeParagraph(text.paragraph());
         }
         case Kind::Plain:
+        case Kind::F:
             break;
         }
     }
@@ -304,6 +341,11 @@ std::optional<DocumentFiller::Position> DocumentFiller::advanceFrom(pugi::xml_no
         if (!m_frames.empty() && node == m_frames.back().copy) {
             const Frame frame = m_frames.back();
             m_frames.pop_back();
+            // Replies a replay asked belong to the copy just filled.
+            m_replies.clear();
+            m_nextReply = 0;
+            if (frame.copy == m_recordingCopy)
+                finishRecording(frame.copy);
             return Position{frame.templateParagraph, frame.offset};
         }
         if (node == m_root)
@@ -586,10 +628,15 @@ void DocumentFiller::dropFramesInside(pugi::xml_node removed)
         return false;
     };
     for (auto it = m_frames.begin(); it != m_frames.end();) {
-        if (within(it->copy) || within(it->templateParagraph))
+        if (within(it->copy) || within(it->templateParagraph)) {
+            if (it->copy == m_recordingCopy) {
+                m_recordingCopy = {};
+                m_recordingValid = false;
+            }
             it = m_frames.erase(it);
-        else
+        } else {
             ++it;
+        }
     }
 }
 
@@ -648,6 +695,208 @@ bool DocumentFiller::withinCopyLimit(pugi::xml_node unit, bool repeatedTemplate)
     return true;
 }
 
+// ---- rows written from their recorded XML -------------------------------------------------
+
+namespace {
+
+constexpr unsigned outputFlags = pugi::format_raw | pugi::format_no_declaration;
+
+// Collects what pugixml prints.
+struct StringWriter : pugi::xml_writer {
+    std::string text;
+    void write(const void *data, size_t size) override { text.append(static_cast<const char *>(data), size); }
+};
+
+// Character data as pugixml escapes it (replies recorded are free of control characters).
+void appendEscapedText(std::string &out, std::string_view text)
+{
+    for (const char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        default: out += c;
+        }
+    }
+}
+
+// Stands for the reply of place `index` while the recorded copy is printed: a control
+// character, which no text of a document holds and which pugixml prints as "&#01;".
+std::string replyMarker(size_t index)
+{
+    return '\x01' + std::to_string(index) + '\x02';
+}
+
+std::string printedMarker(size_t index)
+{
+    return "&#01;" + std::to_string(index) + "&#02;";
+}
+
+// A row that keeps failing to record (replies that are not plain text on every record,
+// a structure it cannot replay) is filled by copying after this many tries.
+constexpr int maxRecordAttempts = 8;
+
+} // namespace
+
+bool DocumentFiller::mayRecordRow(pugi::xml_node row) const
+{
+    // Only a row of a table of the body can be written out as its record is filled: copies
+    // nested in other copies stay in the document until those are written.
+    if (!m_frames.empty() || !m_replies.empty())
+        return false;
+    if (!m_rowReplay)
+        return false;
+    const pugi::xml_node table = row.parent();
+    if (!table || table.parent() != m_root || !named(table, m_names->tbl))
+        return false;
+    return m_recordAttempts.unit != row.internal_object() || m_recordAttempts.count < maxRecordAttempts;
+}
+
+void DocumentFiller::recordReply(const ParagraphText &text, Kind kind, const QString &argument, bool replied)
+{
+    const std::optional<ParagraphText::TextEdit> &edit = text.lastTextEdit();
+    if (!replied || !edit) {
+        m_recordingValid = false;
+        return;
+    }
+    m_recordingSlots.push_back({kind, argument, edit->element, edit->offset, edit->length});
+}
+
+void DocumentFiller::finishRecording(pugi::xml_node copy)
+{
+    const bool valid = m_recordingValid;
+    m_recordingCopy = {};
+    m_recordingValid = false;
+    std::vector<ReplyPlace> places = std::move(m_recordingSlots);
+    m_recordingSlots.clear();
+
+    pugi::xml_node table = copy.parent();
+    const pugi::xml_node row = copy.next_sibling(); // the template follows its copy
+    if (!row || m_open.empty() || m_open.back() != table || table.first_child() != copy)
+        return; // not yet written up to the copy: written the usual way
+    if (m_recordAttempts.unit != row.internal_object())
+        m_recordAttempts = {row.internal_object(), 0};
+    ++m_recordAttempts.count;
+    if (!valid || m_pendingBreaks != 0)
+        return;
+    // A w:t with more than its text inside is rewritten by replies. A reply with a blank at
+    // an end adds xml:space to a w:t without it: such a w:t is replayed only when the reply
+    // is its whole text, and not for a reply with a blank at an end.
+    for (size_t i = 0; i < places.size(); ++i) {
+        ReplyPlace &place = places[i];
+        const pugi::xml_node data = place.element.first_child();
+        if (!data || data.next_sibling() || data.type() != pugi::node_pcdata)
+            return;
+        const size_t length = std::strlen(data.value());
+        if (place.offset + place.length > length)
+            return;
+        if (!place.element.attribute("xml:space")) {
+            const bool alone = (i == 0 || places[i - 1].element != place.element)
+                && (i + 1 == places.size() || places[i + 1].element != place.element);
+            if (!alone || place.offset != 0 || place.length != length)
+                return;
+            place.blanksMatter = true;
+        }
+    }
+
+    StringWriter written;
+    copy.print(written, "", outputFlags, pugi::encoding_utf8);
+    // The same with a marker in place of each reply; the replies as written.
+    std::vector<std::string> replies(places.size());
+    std::vector<std::pair<pugi::xml_node, std::string>> originals;
+    for (size_t i = places.size(); i-- > 0;) { // right to left: offsets to the left stay put
+        const ReplyPlace &place = places[i];
+        pugi::xml_node data = place.element.first_child();
+        if (originals.empty() || originals.back().first != place.element)
+            originals.emplace_back(place.element, data.value());
+        std::string value = data.value();
+        replies[i] = value.substr(place.offset, place.length);
+        value.replace(place.offset, place.length, replyMarker(i));
+        data.set_value(value.c_str(), value.size());
+    }
+    StringWriter marked;
+    copy.print(marked, "", outputFlags, pugi::encoding_utf8);
+    for (const auto &[element, value] : originals)
+        element.first_child().set_value(value.c_str(), value.size());
+
+    std::vector<std::string> xml;
+    size_t from = 0;
+    for (size_t i = 0; i < places.size(); ++i) {
+        const std::string marker = printedMarker(i);
+        const size_t at = marked.text.find("&#01;", from);
+        if (at == std::string::npos || marked.text.compare(at, marker.size(), marker) != 0)
+            return;
+        xml.emplace_back(marked.text, from, at - from);
+        from = at + marker.size();
+    }
+    if (marked.text.find("&#01;", from) != std::string::npos)
+        return;
+    xml.emplace_back(marked.text, from);
+    // Replayed with this record's replies, the XML must be what the copy prints.
+    std::string replayed = xml.front();
+    for (size_t i = 0; i < places.size(); ++i) {
+        appendEscapedText(replayed, replies[i]);
+        replayed += xml[i + 1];
+    }
+    if (replayed != written.text)
+        return;
+
+    m_writer->write(written.text.data(), written.text.size());
+    table.remove_child(copy);
+    ++m_removals;
+    ++m_writtenRemovals;
+    m_copiedNodes = 0;
+    for (ReplyPlace &place : places)
+        place.element = {};
+    m_recordedRow = RecordedRow{row.internal_object(), m_removals - m_writtenRemovals, true, std::move(places), std::move(xml)};
+}
+
+DocumentFiller::RowFill DocumentFiller::fillRecordedRow(pugi::xml_node row)
+{
+    const RecordedRow &recorded = m_recordedRow;
+    // What is written out lies before the scan; the row itself goes only when its list
+    // ends, with a removal that is not a write (as for the copy limit).
+    if (!recorded.replayable || recorded.unit != row.internal_object()
+        || recorded.removals != m_removals - m_writtenRemovals || !m_replies.empty())
+        return RowFill::NotReplayable;
+    std::string &out = m_rowXml;
+    out = recorded.xml.front();
+    for (size_t i = 0; i < recorded.places.size(); ++i) {
+        // What the scan does before each token of a copy.
+        if (m_provider.isCancelRequested()) {
+            m_cancelled = true;
+            m_stopped = true;
+            m_status = Error{messages::cancelled()};
+            return RowFill::Stopped;
+        }
+        const ReplyPlace &place = recorded.places[i];
+        std::optional<QString> reply;
+        if (place.kind == Kind::F) {
+            m_provider.commandTokenFound();
+            if (callFailed())
+                return RowFill::Stopped;
+            reply = m_provider.fieldValue(place.argument);
+        } else {
+            reply = m_provider.tokenValue(place.argument);
+        }
+        if (callFailed())
+            return RowFill::Stopped;
+        const bool written = reply && !(place.blanksMatter && (reply->startsWith(QLatin1Char(' ')) || reply->endsWith(QLatin1Char(' '))))
+            && ReplyPiece::appendAsXmlText(*reply, out);
+        m_replies.emplace_back(place.argument, std::move(reply));
+        if (!written) {
+            // A reply that is no plain text: this record is filled in a copy, with the
+            // replies asked so far.
+            m_nextReply = 0;
+            return RowFill::NotReplayable;
+        }
+        out += recorded.xml[i + 1];
+    }
+    m_replies.clear();
+    m_writer->write(out.data(), out.size());
+    return RowFill::Written;
+}
+
 // ---- writing as the scan goes -----------------------------------------------------------
 
 namespace {
@@ -667,8 +916,6 @@ void writeEscapedAttribute(std::string &out, const char *value)
         }
     }
 }
-
-constexpr unsigned outputFlags = pugi::format_raw | pugi::format_no_declaration;
 
 } // namespace
 

@@ -36,6 +36,9 @@ public:
     /// back here; so does a cancellation. What was written by then is to be discarded.
     Status fill(pugi::xml_document &document, pugi::xml_node root, pugi::xml_writer &writer);
     bool wasCancelled() const { return m_cancelled; }
+    /// Rows of a table of the body are written from the XML their first copies recorded
+    /// (see RecordedRow); off, every record is copied and filled: the same document, slower.
+    void setRowReplay(bool on) { m_rowReplay = on; }
     /// After a fill that stopped at a start marker without an end marker: the text from
     /// that marker on (at most some 40 characters); empty otherwise.
     const QString &unclosedToken() const { return m_unclosedToken; }
@@ -78,6 +81,14 @@ private:
     void dropFramesInside(pugi::xml_node removed);
     void forgetTemplate(pugi::xml_node removed);
 
+    // ---- rows written from their recorded XML
+    enum class RowFill { Written, NotReplayable, Stopped };
+    bool mayRecordRow(pugi::xml_node row) const;
+    void recordReply(const ParagraphText &text, Kind kind, const QString &argument, bool replied);
+    void finishRecording(pugi::xml_node copy);
+    RowFill fillRecordedRow(pugi::xml_node row);
+    std::optional<QString> replayedReply(const QString &argument);
+
     bool withinCopyLimit(pugi::xml_node unit, bool repeatedTemplate);
     void flushBefore(pugi::xml_node paragraph);
     void open(pugi::xml_node element);
@@ -119,6 +130,40 @@ private:
     UnitCount m_lastTemplateCount;
     size_t m_copiedNodes = 0; // nodes copied by repetitions and not yet written out
     size_t m_pendingBreaks = 0; // paragraph breaks written by replies and not yet split
+    // A repeated row of a table of the body whose copy held only plain and field tokens,
+    // each reply written into one w:t: the copy's XML around the replies is kept, and each
+    // further record is that XML with its own replies, written out at once with no copy
+    // made. Valid while nothing has been removed since (the row's address is the row).
+    struct ReplyPlace {
+        Kind kind = Kind::Plain;
+        QString argument;
+        pugi::xml_node element; // while recording: the w:t the reply went into
+        size_t offset = 0;
+        size_t length = 0;
+        bool blanksMatter = false; // a w:t without xml:space that holds only this reply
+    };
+    struct RecordedRow {
+        const void *unit = nullptr;
+        quint64 removals = 0;
+        bool replayable = false; // false: this row is filled by copying
+        std::vector<ReplyPlace> places;
+        std::vector<std::string> xml; // around the replies: one more than the places
+    };
+    bool m_rowReplay = true;
+    RecordedRow m_recordedRow;
+    pugi::xml_node m_recordingCopy; // the copy being recorded, while its record is filled
+    std::vector<ReplyPlace> m_recordingSlots;
+    bool m_recordingValid = false;
+    // Replies a replay already asked before it met one it cannot write: the copy filled
+    // instead takes them in order rather than asking again.
+    std::vector<std::pair<QString, std::optional<QString>>> m_replies;
+    size_t m_nextReply = 0;
+    struct RecordAttempts {
+        const void *unit = nullptr;
+        int count = 0;
+    };
+    RecordAttempts m_recordAttempts;
+    std::string m_rowXml; // reused
     // The paragraph being scanned has no closing token after the last D searched it.
     bool m_noClosingInParagraph = false;
     Status m_status;

@@ -162,6 +162,7 @@ size_t ParagraphText::local(const Segment &segment, size_t pos) const
 
 void ParagraphText::replace(size_t from, size_t to, const std::vector<ReplyPiece> &pieces)
 {
+    m_lastTextEdit.reset();
     if (from >= to || to > m_text.size())
         return;
     const size_t k = segmentAt(from);
@@ -191,6 +192,7 @@ void ParagraphText::replace(size_t from, size_t to, const std::vector<ReplyPiece
         value.append(reply);
         value.append(current + lt, length - lt);
         setElementText(first.node, value.data(), value.size());
+        m_lastTextEdit = TextEdit{first.node, lf, reply.size()};
         // What follows the range now lies right after the reply.
         first.shift = std::ptrdiff_t(lf + reply.size()) - std::ptrdiff_t(to - first.start);
         return;

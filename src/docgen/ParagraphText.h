@@ -5,6 +5,7 @@
 
 #include <pugixml.hpp>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,15 @@ public:
     /// paragraph has now, i.e. in a ParagraphText read afresh.
     size_t currentOffset(size_t pos) const;
 
+    /// Where the last replace() wrote when it was the usual edit, text of one w:t replaced
+    /// by at most one piece of text: that w:t, and the new text's place in its character data.
+    struct TextEdit {
+        pugi::xml_node element;
+        size_t offset = 0;
+        size_t length = 0;
+    };
+    const std::optional<TextEdit> &lastTextEdit() const { return m_lastTextEdit; }
+
     /// The text of a w:t element (all its character data).
     static std::string elementText(pugi::xml_node node);
     /// Replaces the text of a w:t element, keeping blanks at its ends.
@@ -73,6 +83,7 @@ private:
     std::string m_text;
     std::vector<Segment> m_segments;
     std::string m_value; // the new text of an element, reused
+    std::optional<TextEdit> m_lastTextEdit;
 };
 
 } // namespace zorvat::docgen

@@ -2,6 +2,40 @@
 
 namespace zorvat::docgen {
 
+bool ReplyPiece::appendAsXmlText(const QString &reply, std::string &xml)
+{
+    const size_t before = xml.size();
+    for (const QChar c : reply) {
+        const char16_t u = c.unicode();
+        if (u < 0x80) {
+            switch (u) {
+            case u'&': xml += "&amp;"; break;
+            case u'<': xml += "&lt;"; break;
+            case u'>': xml += "&gt;"; break;
+            default:
+                if (u < 0x20) {
+                    xml.resize(before);
+                    return false;
+                }
+                xml += char(u);
+            }
+        } else if (u < 0x800) {
+            xml += char(0xC0 | (u >> 6));
+            xml += char(0x80 | (u & 0x3F));
+        } else {
+            // The same characters fromReply() does not take as plain text.
+            if (u == 0x2028 || u == 0x2029 || u >= 0xD800) {
+                xml.resize(before);
+                return false;
+            }
+            xml += char(0xE0 | (u >> 12));
+            xml += char(0x80 | ((u >> 6) & 0x3F));
+            xml += char(0x80 | (u & 0x3F));
+        }
+    }
+    return true;
+}
+
 std::vector<ReplyPiece> ReplyPiece::fromReply(const QString &reply)
 {
     std::vector<ReplyPiece> pieces;

@@ -19,6 +19,9 @@ struct ReplyPiece {
     /// breaks inside it, "\t" a tab, "\f" a page break. Other control characters cannot be
     /// written into XML 1.0 and are dropped.
     static std::vector<ReplyPiece> fromReply(const QString &reply);
+    /// Appends a reply that fromReply() makes one text piece (or none) to `xml` as escaped
+    /// character data; false, with `xml` as it was, for any other reply.
+    static bool appendAsXmlText(const QString &reply, std::string &xml);
 };
 
 } // namespace zorvat::docgen

@@ -129,6 +129,7 @@ Status TemplateEngine::fillPartInto(const QByteArray &xml, TemplateDataProvider 
                 encoding.set_value("UTF-8");
 
     DocumentFiller filler(provider, m_startMarker, m_endMarker);
+    filler.setRowReplay(m_rowReplay);
     const Status filled = filler.fill(document, root, writer);
     if (!filled) {
         m_cancelled = filler.wasCancelled();

@@ -61,6 +61,10 @@ public:
     const QString &saveAsFileName() const { return m_saveAsFileName; }
     void setSaveAsFileName(const QString &path) { m_saveAsFileName = path; }
 
+    /// Repeated rows written from the XML recorded from their first copies (on by default);
+    /// off, every record is copied and filled. The document is the same either way.
+    void setRowReplay(bool on) { m_rowReplay = on; }
+
     /// Converts old ".doc" templates; its office program can be changed.
     LegacyTemplateConverter &legacyConverter() { return m_converter; }
 
@@ -90,6 +94,7 @@ private:
     QString m_saveAsFileName;
     LegacyTemplateConverter m_converter;
     bool m_cancelled = false;
+    bool m_rowReplay = true;
 };
 
 } // namespace zorvat::docgen

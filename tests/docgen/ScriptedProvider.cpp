@@ -14,12 +14,17 @@ std::optional<QString> ScriptedProvider::tokenValue(const QString &token)
 std::optional<QString> ScriptedProvider::fieldValue(const QString &field)
 {
     log << QStringLiteral("field:") + field;
-    if (!failOnToken.isEmpty() && field == failOnToken)
+    const QString source = field.section(QLatin1Char('.'), 0, 0);
+    const QString onRecord = field + QLatin1Char('@') + QString::number(m_position.value(source));
+    if (!failOnToken.isEmpty() && (field == failOnToken || onRecord == failOnToken))
         fail(QStringLiteral("hiba a(z) %1 mezőnél").arg(field));
+    if (missingFields.contains(onRecord))
+        return std::nullopt;
+    if (const auto own = recordFields.constFind(onRecord); own != recordFields.cend())
+        return *own;
     const auto it = fields.constFind(field);
     if (it == fields.cend())
         return std::nullopt;
-    const QString source = field.section(QLatin1Char('.'), 0, 0);
     return QString(*it).replace(QStringLiteral("{n}"), QString::number(m_position.value(source)));
 }
 

@@ -15,10 +15,12 @@ class ScriptedProvider : public docgen::TemplateDataProvider {
 public:
     QHash<QString, QString> tokens;     ///< missing: nullopt (the token stays)
     QHash<QString, QString> fields;     ///< "SRC.FIELD" -> reply; "{n}" in it is the record number
+    QHash<QString, QString> recordFields; ///< "SRC.FIELD@n" -> the reply on record n only
+    QStringList missingFields;          ///< "SRC.FIELD@n": no reply on record n (the token stays)
     QHash<QString, int> recordCounts;   ///< source -> records; missing source: nullopt
     QHash<QString, bool> conditions;    ///< missing: nullopt
     int cancelAfterTokens = -1;         ///< asks to stop when this many tokens were seen
-    QString failOnToken;                ///< fail() when this token or field is asked
+    QString failOnToken;                ///< fail() when this token or field ("SRC.FIELD@n": on record n) is asked
     QStringList log;
 
     std::optional<QString> tokenValue(const QString &token) override;
