@@ -90,6 +90,8 @@ Status GlobalData::start()
     }
 
     // Step 8: the lookup tables, open for the whole run.
+    if (!m_opensLookupTables)
+        return Status::ok();
     for (Dataset *lookup : {m_tblKonyvvez.get(), m_tblGForma.get(), m_tblRegio.get()})
         if (Status s = lookup->open(); !s)
             return s;
