@@ -208,6 +208,7 @@ int runDocumentCommand(const QStringList &arguments, const ProgramFolder &folder
     // Every document of the run uses the one connection.
     ConsoleDialogs dialogs(Answer::No);
     db::GlobalData global(folder, dialogs, program::programCatalog(), db::GlobalData::StartMode::UseOnly);
+    global.setOpensLookupTables(false);
     if (Status s = global.start(); !s)
         return failure(s.message());
     db::Database &database = global.database();

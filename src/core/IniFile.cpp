@@ -32,6 +32,7 @@ IniFile::IniFile(QString path) : m_path(std::move(path)) {}
 Status IniFile::load()
 {
     m_lines.clear();
+    m_modified = false;
     QFile file(m_path);
     if (!file.exists())
         return Status::ok();
@@ -130,13 +131,16 @@ bool IniFile::writeString(const QString &section, const QString &key, const QStr
     if (value.contains(QLatin1Char('\n')) || value.contains(QLatin1Char('\r')))
         return false;
     qsizetype s = findSection(section);
+    const QString line = key + QLatin1Char('=') + value;
+    if (const qsizetype k = s < 0 ? -1 : findKey(s, key); k >= 0 && m_lines.at(k) == line)
+        return true; // already so
+    m_modified = true;
     if (s < 0) {
         if (!m_lines.isEmpty() && !m_lines.last().trimmed().isEmpty())
             m_lines.append(QString());
         m_lines.append(QLatin1Char('[') + section + QLatin1Char(']'));
         s = m_lines.size() - 1;
     }
-    const QString line = key + QLatin1Char('=') + value;
     if (const qsizetype k = findKey(s, key); k >= 0) {
         m_lines[k] = line;
         return true;

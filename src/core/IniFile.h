@@ -36,6 +36,8 @@ public:
     bool writeString(const QString &section, const QString &key, const QString &value);
     void writeInteger(const QString &section, const QString &key, int value);
     void writeBool(const QString &section, const QString &key, bool value);
+    /// A write changed the text since load(): save() has something to write.
+    bool isModified() const { return m_modified; }
 
 private:
     qsizetype findSection(const QString &section) const;
@@ -44,6 +46,7 @@ private:
     QString m_path;
     QStringList m_lines;
     TextEncoding m_encoding = TextEncoding::Utf8;
+    bool m_modified = false;
 };
 
 } // namespace zorvat

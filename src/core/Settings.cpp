@@ -13,19 +13,16 @@ Settings::Settings(QString filePath) : m_filePath(std::move(filePath)) {}
 Status Settings::load()
 {
     // Step 1: a missing settings file is created holding only DATABASE.
-    IniFile bootstrap(m_filePath);
-    if (Status s = bootstrap.load(); !s)
-        return s;
-    if (bootstrap.readString(kSection, QStringLiteral("DATABASE")).isEmpty()) {
-        bootstrap.writeString(kSection, QStringLiteral("DATABASE"), QString::fromLatin1(defaultDatabase));
-        if (Status s = bootstrap.save(); !s)
-            return s;
-    }
-
-    // Step 2: every key, with its default.
     IniFile ini(m_filePath);
     if (Status s = ini.load(); !s)
         return s;
+    if (ini.readString(kSection, QStringLiteral("DATABASE")).isEmpty()) {
+        ini.writeString(kSection, QStringLiteral("DATABASE"), QString::fromLatin1(defaultDatabase));
+        if (Status s = ini.save(); !s)
+            return s;
+    }
+
+    // Step 2: every key, with its default (the text just written is the file's).
     intezmId = ini.readInteger(kSection, QStringLiteral("INTEZM_ID"), intezmId);
     showLast = ini.readBool(kSection, QStringLiteral("SHOWLAST"), false);
     formerSchemes = ini.readBool(kSection, QStringLiteral("FORMERSCHEMES"), false);
@@ -52,8 +49,11 @@ Status Settings::saveAtShutdown() const
     ini.writeString(kSection, QStringLiteral("DATATRANSPATH"), QString());
     // A login name is typed by a user: one holding a line break would add lines of its own.
     const bool loginWritten = ini.writeString(kSection, QStringLiteral("USERLOGINNAME"), userLoginName);
-    if (Status s = ini.save(); !s)
-        return s;
+    // A run that changed none of them (a document made from the command line) leaves the
+    // file as it is: no rewrite, no wait for the disk at every exit.
+    if (ini.isModified())
+        if (Status s = ini.save(); !s)
+            return s;
     if (!loginWritten)
         return Error{QStringLiteral("A beállítás értéke nem tartalmazhat sortörést: USERLOGINNAME")};
     return Status::ok();

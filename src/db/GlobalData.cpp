@@ -70,7 +70,12 @@ Status GlobalData::start()
     if (Status s = m_database->open(); !s)
         return s;
 
-    {
+    // The usual start finds the layout up to date and no script delivered: nothing for the
+    // lock to guard, and its file (written and synced to disk) is not made. A layout is
+    // upgraded in one transaction and a script's file goes only after its commit, so a
+    // start that looks while another process works sees work to do and waits below.
+    const bool nothingToDo = StructureScripts::find(m_folder.root()).isEmpty() && SchemaManager(*m_database, m_catalog).isUpToDate();
+    if (!nothingToDo) {
         // Several clients may start a new release at once: one upgrades the layout and runs
         // the scripts, the others wait here, then find the work done.
         auto lock = ProvisioningLock::acquire(*m_database, [this] { showWaiting(); });
@@ -90,6 +95,8 @@ Status GlobalData::start()
     }
 
     // Step 8: the lookup tables, open for the whole run.
+    if (!m_opensLookupTables)
+        return Status::ok();
     for (Dataset *lookup : {m_tblKonyvvez.get(), m_tblGForma.get(), m_tblRegio.get()})
         if (Status s = lookup->open(); !s)
             return s;

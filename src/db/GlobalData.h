@@ -36,6 +36,10 @@ public:
     GlobalData(const GlobalData &) = delete;
     GlobalData &operator=(const GlobalData &) = delete;
 
+    /// Whether start() opens the lookup tables (GFORMA, KONYVVEZ, REGIO); on by default.
+    /// Headless commands show no window that looks values up in them and leave them closed.
+    void setOpensLookupTables(bool open) { m_opensLookupTables = open; }
+
     /// Runs the start-up steps. An error means the database could not be reached (or its
     /// layout could not be brought up to date): start-up stopped there.
     Status start();
@@ -94,6 +98,7 @@ private:
     std::unique_ptr<Dataset> m_tblGForma;
     std::unique_ptr<Dataset> m_tblKonyvvez;
     std::unique_ptr<Dataset> m_tblRegio;
+    bool m_opensLookupTables = true;
     bool m_started = false;
     bool m_shutDown = false;
 };

@@ -2,6 +2,9 @@
 
 #include "Database.h"
 
+#include <QHash>
+#include <QSqlQuery>
+
 namespace zorvat::db {
 
 SchemaManager::SchemaManager(Database &database, const SchemaCatalog &catalog)
@@ -24,6 +27,21 @@ Result<int> SchemaManager::storedVersion(const QString &module)
     if (!v)
         return v.error();
     return v->isNull() ? 0 : v->toInt();
+}
+
+bool SchemaManager::isUpToDate() const
+{
+    auto rows = m_database.query(QStringLiteral("SELECT MODUL, VERZIO FROM ZRV_SCHEMA"));
+    if (!rows)
+        return false;
+    QSqlQuery &q = rows.value();
+    QHash<QString, int> stored;
+    while (q.next())
+        stored.insert(q.value(0).toString(), q.value(1).toInt());
+    for (const SchemaModule &module : m_catalog.modules())
+        if (stored.value(module.name, 0) < module.version())
+            return false;
+    return true;
 }
 
 Status SchemaManager::upgrade()

@@ -17,6 +17,9 @@ public:
 
     /// Creates or upgrades everything; nothing changes when an error occurs.
     Status upgrade();
+    /// Every module of the catalogue is at its version already: upgrade() would change
+    /// nothing. Only reads; false when the version table is missing or cannot be read.
+    bool isUpToDate() const;
     /// The stored layout version of a module (0: never created).
     Result<int> storedVersion(const QString &module);
 

@@ -20,12 +20,16 @@ StructureScripts::StructureScripts(Database &database, UserDialogs &dialogs)
 
 QStringList StructureScripts::find(const QString &folder)
 {
-    QDir dir(folder);
-    dir.setNameFilters({QStringLiteral("StruChg??.sql")});
-    dir.setFilter(QDir::Files);
+    // "StruChg??.sql" in any case, matched by hand: a name filter would compile a regular
+    // expression at every start of every command.
+    static const QString prefix = QStringLiteral("StruChg");
+    static const QString suffix = QStringLiteral(".sql");
+    const QDir dir(folder);
     QStringList paths;
-    for (const QString &name : dir.entryList())
-        paths << dir.absoluteFilePath(name);
+    for (const QString &name : dir.entryList(QDir::Files, QDir::NoSort))
+        if (name.size() == prefix.size() + 2 + suffix.size() && name.startsWith(prefix, Qt::CaseInsensitive)
+            && name.endsWith(suffix, Qt::CaseInsensitive))
+            paths << dir.absoluteFilePath(name);
     paths.sort();
     return paths;
 }

@@ -1,13 +1,11 @@
 #include "ExpertRegisterDownload.h"
 
-#include "CurlGlobal.h"
+#include "CurlLibrary.h"
 #include "ExpertPage.h"
 
 #include <db/Database.h>
 
 #include <QSet>
-
-#include <curl/curl.h>
 
 #include <map>
 #include <memory>
@@ -38,7 +36,7 @@ size_t collectBody(char *data, size_t size, size_t count, void *userData)
     return size * count;
 }
 
-QString requestError(CURLcode code, long status)
+QString requestError(const CurlLibrary &curl, CURLcode code, long status)
 {
     if (code == CURLE_HTTP_RETURNED_ERROR || (code == CURLE_OK && (status < 200 || status >= 300)))
         return QStringLiteral("a szerver válasza HTTP %1").arg(status);
@@ -46,7 +44,7 @@ QString requestError(CURLcode code, long status)
         return QStringLiteral("a szerver nem válaszolt időben");
     if (code == CURLE_COULDNT_CONNECT || code == CURLE_COULDNT_RESOLVE_HOST)
         return QStringLiteral("a szerver nem érhető el");
-    return QString::fromUtf8(curl_easy_strerror(code));
+    return QString::fromUtf8(curl.easy_strerror(code));
 }
 
 /// Writes parsed rows in batches: one transaction a batch, a savepoint a row, so that a
@@ -198,17 +196,20 @@ Result<ExpertRegisterSummary> ExpertRegisterDownload::run()
     }
     const int total = m_to >= m_from ? m_to - m_from + 1 : 0;
 
-    ensureCurlInitialised();
-    std::unique_ptr<CURLSH, CURLSHcode (*)(CURLSH *)> share(curl_share_init(), curl_share_cleanup);
-    std::unique_ptr<CURLM, CURLMcode (*)(CURLM *)> multi(curl_multi_init(), curl_multi_cleanup);
+    const Result<const CurlLibrary *> library = CurlLibrary::shared();
+    if (!library)
+        return Error{QStringLiteral("A szakértői névjegyzék nem tölthető le: %1.").arg(library.message())};
+    const CurlLibrary &curl = **library;
+    std::unique_ptr<CURLSH, CURLSHcode (*)(CURLSH *)> share(curl.share_init(), curl.share_cleanup);
+    std::unique_ptr<CURLM, CURLMcode (*)(CURLM *)> multi(curl.multi_init(), curl.multi_cleanup);
     if (!share || !multi)
         return Error{QStringLiteral("A HTTP kliens nem indítható.")};
     // One cookie jar for the run, shared by every request (all on this thread: no locks).
-    curl_share_setopt(share.get(), CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
+    curl.share_setopt(share.get(), CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
     const int parallel = std::max(1, m_settings.parallelRequests);
-    curl_multi_setopt(multi.get(), CURLMOPT_MAX_TOTAL_CONNECTIONS, long(parallel));
-    curl_slist *headers = curl_slist_append(nullptr, acceptHeader());
-    std::unique_ptr<curl_slist, void (*)(curl_slist *)> headersOwner(headers, curl_slist_free_all);
+    curl.multi_setopt(multi.get(), CURLMOPT_MAX_TOTAL_CONNECTIONS, long(parallel));
+    curl_slist *headers = curl.slist_append(nullptr, acceptHeader());
+    std::unique_ptr<curl_slist, void (*)(curl_slist *)> headersOwner(headers, curl.slist_free_all);
 
     std::map<CURL *, std::unique_ptr<Request>> running;
     std::map<int, Page> arrived;
@@ -222,26 +223,26 @@ Result<ExpertRegisterSummary> ExpertRegisterDownload::run()
         auto r = std::make_unique<Request>();
         r->id = id;
         r->url = pageUrl(server, id);
-        r->handle = curl_easy_init();
+        r->handle = curl.easy_init();
         CURL *h = r->handle;
-        curl_easy_setopt(h, CURLOPT_URL, r->url.constData());
-        curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers);
-        curl_easy_setopt(h, CURLOPT_USERAGENT, userAgent());
-        curl_easy_setopt(h, CURLOPT_COOKIEFILE, "");
-        curl_easy_setopt(h, CURLOPT_SHARE, share.get());
-        curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, collectBody);
-        curl_easy_setopt(h, CURLOPT_WRITEDATA, r.get());
-        curl_easy_setopt(h, CURLOPT_ERRORBUFFER, r->errorBuffer);
-        curl_easy_setopt(h, CURLOPT_TIMEOUT, long(m_settings.timeoutSeconds));
-        curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, long(m_settings.timeoutSeconds));
-        curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-        curl_multi_add_handle(multi.get(), h);
+        curl.easy_setopt(h, CURLOPT_URL, r->url.constData());
+        curl.easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl.easy_setopt(h, CURLOPT_HTTPHEADER, headers);
+        curl.easy_setopt(h, CURLOPT_USERAGENT, userAgent());
+        curl.easy_setopt(h, CURLOPT_COOKIEFILE, "");
+        curl.easy_setopt(h, CURLOPT_SHARE, share.get());
+        curl.easy_setopt(h, CURLOPT_WRITEFUNCTION, collectBody);
+        curl.easy_setopt(h, CURLOPT_WRITEDATA, r.get());
+        curl.easy_setopt(h, CURLOPT_ERRORBUFFER, r->errorBuffer);
+        curl.easy_setopt(h, CURLOPT_TIMEOUT, long(m_settings.timeoutSeconds));
+        curl.easy_setopt(h, CURLOPT_CONNECTTIMEOUT, long(m_settings.timeoutSeconds));
+        curl.easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+        curl.multi_add_handle(multi.get(), h);
         running.emplace(h, std::move(r));
     };
     auto finish = [&](CURL *h) {
-        curl_multi_remove_handle(multi.get(), h);
-        curl_easy_cleanup(h);
+        curl.multi_remove_handle(multi.get(), h);
+        curl.easy_cleanup(h);
         running.erase(h);
     };
 
@@ -255,22 +256,22 @@ Result<ExpertRegisterSummary> ExpertRegisterDownload::run()
             start(ids[nextToRequest++]);
 
         int stillRunning = 0;
-        curl_multi_perform(multi.get(), &stillRunning);
+        curl.multi_perform(multi.get(), &stillRunning);
         int queued = 0;
-        while (CURLMsg *msg = curl_multi_info_read(multi.get(), &queued)) {
+        while (CURLMsg *msg = curl.multi_info_read(multi.get(), &queued)) {
             if (msg->msg != CURLMSG_DONE)
                 continue;
             CURL *h = msg->easy_handle;
             Request &r = *running.at(h);
             Page page;
             long status = 0;
-            curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
+            curl.easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
             if (msg->data.result != CURLE_OK || status < 200 || status >= 300) {
-                page.error = requestError(msg->data.result, status);
+                page.error = requestError(curl, msg->data.result, status);
             } else {
                 page.body = std::move(r.body);
                 char *type = nullptr;
-                curl_easy_getinfo(h, CURLINFO_CONTENT_TYPE, &type);
+                curl.easy_getinfo(h, CURLINFO_CONTENT_TYPE, &type);
                 page.contentType = type ? QByteArray(type) : QByteArray();
             }
             arrived.emplace(r.id, std::move(page));
@@ -304,7 +305,7 @@ Result<ExpertRegisterSummary> ExpertRegisterDownload::run()
             lastReported = done;
         }
         if (!stop && nextToProcess < ids.size() && !running.empty())
-            curl_multi_poll(multi.get(), nullptr, 0, 100, nullptr);
+            curl.multi_poll(multi.get(), nullptr, 0, 100, nullptr);
     }
     while (!running.empty())
         finish(running.begin()->first);

@@ -1,11 +1,9 @@
 #include "FtpUploader.h"
 
-#include "CurlGlobal.h"
+#include "CurlLibrary.h"
 
 #include <QFile>
 #include <QUrl>
-
-#include <curl/curl.h>
 
 #include <memory>
 
@@ -59,7 +57,7 @@ bool isPlainHost(const QString &host)
     return true;
 }
 
-QString reason(CURLcode code)
+QString reason(const CurlLibrary &curl, CURLcode code)
 {
     switch (code) {
     case CURLE_COULDNT_RESOLVE_HOST:
@@ -88,7 +86,7 @@ QString reason(CURLcode code)
         return QStringLiteral("a kapcsolat megszakadt az adatküldés közben");
     default:
         // libcurl's own text names no host and no account.
-        return QString::fromUtf8(curl_easy_strerror(code));
+        return QString::fromUtf8(curl.easy_strerror(code));
     }
 }
 
@@ -140,65 +138,67 @@ Status FtpUploader::upload(const QString &localFile, const QString &remoteName)
     const QByteArray password = m_account.password.toUtf8();
     const QByteArray dele = "*DELE " + remoteName.toUtf8();
     const long timeout = m_account.timeoutSeconds;
-    curl_slist *preQuote = curl_slist_append(nullptr, dele.constData());
-    std::unique_ptr<curl_slist, void (*)(curl_slist *)> preQuoteOwner(preQuote, curl_slist_free_all);
+    const Result<const CurlLibrary *> library = CurlLibrary::shared();
+    if (!library)
+        return failed(library.message());
+    const CurlLibrary &curl = **library;
+    curl_slist *preQuote = curl.slist_append(nullptr, dele.constData());
+    std::unique_ptr<curl_slist, void (*)(curl_slist *)> preQuoteOwner(preQuote, curl.slist_free_all);
 
     // Declared last, so that the handle (which sends QUIT when it goes) is cleaned up
     // while everything its callbacks use still exists.
-    ensureCurlInitialised();
-    std::unique_ptr<CURL, void (*)(CURL *)> curl(curl_easy_init(), curl_easy_cleanup);
-    if (!curl)
+    std::unique_ptr<CURL, void (*)(CURL *)> handle(curl.easy_init(), curl.easy_cleanup);
+    if (!handle)
         return failed(QStringLiteral("az ftp kliens nem indítható"));
-    CURL *h = curl.get();
+    CURL *h = handle.get();
 
-
-    curl_easy_setopt(h, CURLOPT_URL, url.constData());
-    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "ftp");
-    curl_easy_setopt(h, CURLOPT_USERNAME, user.constData());
-    curl_easy_setopt(h, CURLOPT_PASSWORD, password.constData());
-    curl_easy_setopt(h, CURLOPT_NETRC, long(CURL_NETRC_IGNORED));
-    curl_easy_setopt(h, CURLOPT_UPLOAD, 1L);
-    curl_easy_setopt(h, CURLOPT_INFILESIZE_LARGE, curl_off_t(transfer.total));
-    curl_easy_setopt(h, CURLOPT_READFUNCTION, readData);
-    curl_easy_setopt(h, CURLOPT_READDATA, &transfer);
-    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, transferInfo);
-    curl_easy_setopt(h, CURLOPT_XFERINFODATA, &transfer);
+    curl.easy_setopt(h, CURLOPT_URL, url.constData());
+    curl.easy_setopt(h, CURLOPT_PROTOCOLS_STR, "ftp");
+    curl.easy_setopt(h, CURLOPT_USERNAME, user.constData());
+    curl.easy_setopt(h, CURLOPT_PASSWORD, password.constData());
+    curl.easy_setopt(h, CURLOPT_NETRC, long(CURL_NETRC_IGNORED));
+    curl.easy_setopt(h, CURLOPT_UPLOAD, 1L);
+    curl.easy_setopt(h, CURLOPT_INFILESIZE_LARGE, curl_off_t(transfer.total));
+    curl.easy_setopt(h, CURLOPT_READFUNCTION, readData);
+    curl.easy_setopt(h, CURLOPT_READDATA, &transfer);
+    curl.easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+    curl.easy_setopt(h, CURLOPT_XFERINFOFUNCTION, transferInfo);
+    curl.easy_setopt(h, CURLOPT_XFERINFODATA, &transfer);
     // Passive mode; the folder in one CWD; the old file deleted just before STOR.
-    curl_easy_setopt(h, CURLOPT_FTPPORT, nullptr);
-    curl_easy_setopt(h, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_SINGLECWD));
-    curl_easy_setopt(h, CURLOPT_PREQUOTE, preQuote);
-    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, timeout);
-    curl_easy_setopt(h, CURLOPT_SERVER_RESPONSE_TIMEOUT, timeout);
-    curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, timeout);
-    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    curl.easy_setopt(h, CURLOPT_FTPPORT, nullptr);
+    curl.easy_setopt(h, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_SINGLECWD));
+    curl.easy_setopt(h, CURLOPT_PREQUOTE, preQuote);
+    curl.easy_setopt(h, CURLOPT_CONNECTTIMEOUT, timeout);
+    curl.easy_setopt(h, CURLOPT_SERVER_RESPONSE_TIMEOUT, timeout);
+    curl.easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl.easy_setopt(h, CURLOPT_LOW_SPEED_TIME, timeout);
+    curl.easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
     switch (m_account.tls) {
     case FtpSettings::Tls::Off:
-        curl_easy_setopt(h, CURLOPT_USE_SSL, long(CURLUSESSL_NONE));
+        curl.easy_setopt(h, CURLOPT_USE_SSL, long(CURLUSESSL_NONE));
         break;
     case FtpSettings::Tls::Try:
-        curl_easy_setopt(h, CURLOPT_USE_SSL, long(CURLUSESSL_TRY));
+        curl.easy_setopt(h, CURLOPT_USE_SSL, long(CURLUSESSL_TRY));
         break;
     case FtpSettings::Tls::Required:
-        curl_easy_setopt(h, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
+        curl.easy_setopt(h, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
         break;
     }
     const QByteArray caFile = QFile::encodeName(m_account.caFile);
     if (!caFile.isEmpty())
-        curl_easy_setopt(h, CURLOPT_CAINFO, caFile.constData());
+        curl.easy_setopt(h, CURLOPT_CAINFO, caFile.constData());
 
     if (m_stageChanged)
         m_stageChanged(Stage::Connecting);
-    const CURLcode code = curl_easy_perform(h);
+    const CURLcode code = curl.easy_perform(h);
     if (m_cancel.isRequested() || code == CURLE_ABORTED_BY_CALLBACK)
         return Error{cancelledText()};
     if (code != CURLE_OK)
-        return failed(reason(code));
+        return failed(reason(curl, code));
     curl_off_t uploaded = 0;
-    curl_easy_getinfo(h, CURLINFO_SIZE_UPLOAD_T, &uploaded);
+    curl.easy_getinfo(h, CURLINFO_SIZE_UPLOAD_T, &uploaded);
     if (qint64(uploaded) != transfer.total)
-        return failed(reason(CURLE_PARTIAL_FILE));
+        return failed(reason(curl, CURLE_PARTIAL_FILE));
     if (m_progress)
         m_progress(transfer.total, transfer.total);
     return Status::ok();

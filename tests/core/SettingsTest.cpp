@@ -34,6 +34,26 @@ TEST(SettingsTest, FirstStartWritesOnlyDatabaseThenExitWritesTheRest)
                                            "LASTLOADPATH=\r\nDATATRANSPATH=\r\nUSERLOGINNAME=\r\n"));
 }
 
+TEST(SettingsTest, AnExitThatChangedNothingLeavesTheFileAsItIs)
+{
+    test::TempFolder dir;
+    // Line feeds only and a key in small letters: a rewrite would change both.
+    const QByteArray text = "[INIT]\nDATABASE=ZRV2011\nINTEZM_ID=12\nSHOWLAST=1\nLASTLOADPATH=\nDATATRANSPATH=\n"
+                            "USERLOGINNAME=kovacs\nserver=.\n";
+    dir.write(QStringLiteral("ZRV2011.INI"), text);
+    Settings settings(dir.filePath(QStringLiteral("ZRV2011.INI")));
+    ASSERT_OK(settings.load());
+    ASSERT_OK(settings.saveAtShutdown());
+    EXPECT_EQ(dir.read(QStringLiteral("ZRV2011.INI")), text);
+
+    // One value changed: the file is written.
+    settings.showLast = false;
+    ASSERT_OK(settings.saveAtShutdown());
+    EXPECT_EQ(dir.read(QStringLiteral("ZRV2011.INI")),
+              "[INIT]\r\nDATABASE=ZRV2011\r\nINTEZM_ID=12\r\nSHOWLAST=0\r\nLASTLOADPATH=\r\nDATATRANSPATH=\r\n"
+              "USERLOGINNAME=kovacs\r\nserver=.\r\n");
+}
+
 TEST(SettingsTest, FileIsReadableByItsOwnerOnly)
 {
     test::TempFolder dir;

@@ -186,6 +186,17 @@ TEST_F(GlobalDataStartTest, DeliveredScriptsRunAtStart)
     EXPECT_FALSE(home.exists(QStringLiteral("StruChg01.sql")));
 }
 
+TEST_F(GlobalDataStartTest, AHeadlessStartLeavesTheLookupTablesClosed)
+{
+    GlobalData global(folder, dialogs, catalog);
+    global.setOpensLookupTables(false);
+    ASSERT_OK(global.start());
+    EXPECT_TRUE(global.isConnected());
+    for (Dataset *lookup : {&global.tblGForma(), &global.tblKonyvvez(), &global.tblRegio()})
+        EXPECT_FALSE(lookup->isOpen());
+    ASSERT_OK(global.database().execute(QStringLiteral("SELECT count(*) FROM GFORMA")));
+}
+
 TEST_F(GlobalDataStartTest, LocateCurrentUserPositionsUserAndFirmAndKeepsThemWhenMissing)
 {
     GlobalData global(folder, dialogs, catalog);

@@ -53,6 +53,35 @@ TEST_P(SchemaManagerTest, UpgradeAddsNewTablesAndColumnsOnly)
     ASSERT_OK(SchemaManager(db(), upgraded).upgrade());
 }
 
+TEST_P(SchemaManagerTest, UpToDateOnlyWhenEveryModuleIsAtItsVersion)
+{
+    EXPECT_TRUE(SchemaManager(db(), *db().catalog()).isUpToDate());
+
+    SchemaCatalog withExtra;
+    withExtra.addModule(coreSchemaModule());
+    SchemaModule extra;
+    extra.name = QStringLiteral("extra");
+    extra.tables << TableBuilder(QStringLiteral("XT_ONE")).identity().integer(QStringLiteral("INTEZM_ID"));
+    withExtra.addModule(extra);
+    EXPECT_FALSE(SchemaManager(db(), withExtra).isUpToDate()); // a module never created
+    ASSERT_OK(SchemaManager(db(), withExtra).upgrade());
+    EXPECT_TRUE(SchemaManager(db(), withExtra).isUpToDate());
+
+    SchemaCatalog newer;
+    newer.addModule(coreSchemaModule());
+    SchemaModule extra2 = extra;
+    extra2.tables << TableBuilder(QStringLiteral("XT_TWO"), 2).identity().integer(QStringLiteral("INTEZM_ID"));
+    newer.addModule(extra2);
+    EXPECT_FALSE(SchemaManager(db(), newer).isUpToDate()); // a module at an older version
+    EXPECT_TRUE(SchemaManager(db(), withExtra).isUpToDate()); // only reads: nothing was changed
+    ASSERT_OK(SchemaManager(db(), newer).upgrade());
+    EXPECT_TRUE(SchemaManager(db(), newer).isUpToDate());
+
+    // No version table at all: a database the program never upgraded.
+    ASSERT_OK(db().executeRaw(QStringLiteral("DROP TABLE ZRV_SCHEMA")));
+    EXPECT_FALSE(SchemaManager(db(), newer).isUpToDate());
+}
+
 TEST_P(SchemaManagerTest, FailedUpgradeLeavesNothingBehind)
 {
     SchemaCatalog catalog;

@@ -131,3 +131,23 @@ TEST_P(StructureScriptsTest, AWindows1250ScriptIsReadInItsOwnEncoding)
 ZORVAT_INSTANTIATE_ENGINES(StructureScriptsTest);
 
 } // namespace
+
+namespace {
+
+TEST(StructureScriptsFindTest, TwoCharactersBetweenTheNameAndSqlInAnyCaseInNameOrder)
+{
+    test::TempFolder folder;
+    for (const char *name : {"StruChg02.sql", "struchg01.SQL", "StruChgAB.sql", "StruChg1.sql", "StruChg001.sql",
+                             "StruChg03.sql.bak", "XStruChg04.sql", "StruChg05.txt"})
+        folder.write(QString::fromLatin1(name), "SELECT 1");
+    QDir(folder.path()).mkdir(QStringLiteral("StruChg06.sql")); // a folder is not a script
+    const QStringList found = StructureScripts::find(folder.path());
+    QStringList names;
+    for (const QString &path : found)
+        names << QFileInfo(path).fileName();
+    EXPECT_EQ(names, (QStringList{QStringLiteral("StruChg02.sql"), QStringLiteral("StruChgAB.sql"), QStringLiteral("struchg01.SQL")}));
+    for (const QString &path : found)
+        EXPECT_TRUE(QFileInfo(path).isAbsolute()) << path.toStdString();
+}
+
+} // namespace
