@@ -3,6 +3,7 @@
 #include "Messages.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 
 #include <zip.h>
@@ -270,60 +271,106 @@ bool addCompressed(zip_t *out, const QString &name, const CompressedPart &part, 
     return true;
 }
 
-Status closeOrDiscard(zip_t *out, const QString &path)
-{
-    if (zip_close(out) != 0) {
-        const QString reason = zipErrorText(zip_get_error(out));
-        zip_discard(out);
-        return Error{messages::cannotWrite(path, reason)};
+// A package is built in memory and written to its file in one go. (libzip writing a file
+// itself goes through a temporary file of its own, beside the one the engine writes to,
+// named at random with a cryptographic library started up for it.)
+struct ArchiveInMemory {
+    zip_source_t *buffer = nullptr; // our own reference: read back once the archive is closed
+    zip_t *zip = nullptr;
+    ArchiveInMemory() = default;
+    ArchiveInMemory(const ArchiveInMemory &) = delete;
+    ArchiveInMemory &operator=(const ArchiveInMemory &) = delete;
+    ~ArchiveInMemory()
+    {
+        if (zip)
+            zip_discard(zip);
+        if (buffer)
+            zip_source_free(buffer);
     }
-    return Status::ok();
+
+    // The error of the archive, and the archive dropped.
+    QString failure()
+    {
+        const QString why = zip ? zipErrorText(zip_get_error(zip)) : QString();
+        if (zip)
+            zip_discard(zip);
+        zip = nullptr;
+        return why;
+    }
+};
+
+zip_t *createArchive(ArchiveInMemory &target, QString *reason)
+{
+    zip_error_t error;
+    zip_error_init(&error);
+    target.buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
+    if (target.buffer) {
+        target.zip = zip_open_from_source(target.buffer, ZIP_TRUNCATE, &error);
+        if (target.zip) {
+            zip_source_keep(target.buffer);
+        } else {
+            zip_source_free(target.buffer);
+            target.buffer = nullptr;
+        }
+    }
+    if (!target.zip)
+        *reason = zipErrorText(&error);
+    zip_error_fini(&error);
+    return target.zip;
 }
 
-zip_t *createArchive(const QString &path, QString *reason)
+Status closeAndWrite(ArchiveInMemory &target, const QString &path)
 {
-    int code = 0;
-    zip_t *out = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
-    if (!out) {
-        zip_error_t error;
-        zip_error_init_with_code(&error, code);
-        *reason = zipErrorText(&error);
-        zip_error_fini(&error);
+    if (zip_close(target.zip) != 0)
+        return Error{messages::cannotWrite(path, target.failure())};
+    target.zip = nullptr;
+    QByteArray bytes;
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    bool read = zip_source_stat(target.buffer, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE)
+        && zip_source_open(target.buffer) == 0;
+    if (read) {
+        bytes.resize(qsizetype(stat.size));
+        read = zip_source_read(target.buffer, bytes.data(), stat.size) == zip_int64_t(stat.size);
+        zip_source_close(target.buffer);
     }
-    return out;
+    if (!read)
+        return Error{messages::cannotWrite(path, zipErrorText(zip_source_error(target.buffer)))};
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() || !file.flush())
+        return Error{messages::cannotWrite(path, file.errorString())};
+    file.close();
+    if (file.error() != QFileDevice::NoError)
+        return Error{messages::cannotWrite(path, file.errorString())};
+    return Status::ok();
 }
 
 } // namespace
 
 Status DocxPackage::write(const QString &path, const QList<QPair<QString, QByteArray>> &entries)
 {
+    ArchiveInMemory target;
     QString reason;
-    zip_t *out = createArchive(path, &reason);
+    zip_t *out = createArchive(target, &reason);
     if (!out)
         return Error{messages::cannotWrite(path, reason)};
     for (const auto &[name, content] : entries) {
-        if (!addBuffer(out, name, content)) {
-            const QString why = zipErrorText(zip_get_error(out));
-            zip_discard(out);
-            return Error{messages::cannotWrite(path, why)};
-        }
+        if (!addBuffer(out, name, content))
+            return Error{messages::cannotWrite(path, target.failure())};
     }
-    return closeOrDiscard(out, path);
+    return closeAndWrite(target, path);
 }
 
 Status DocxPackage::save(const QString &path) const
 {
+    // Declared before the archive: its sources outlive it.
+    CompressedSources sources;
+    ArchiveInMemory target;
     QString reason;
-    zip_t *out = createArchive(path, &reason);
+    zip_t *out = createArchive(target, &reason);
     if (!out)
         return Error{messages::cannotWrite(path, reason)};
-    auto fail = [&] {
-        const QString why = zipErrorText(zip_get_error(out));
-        zip_discard(out);
-        return Error{messages::cannotWrite(path, why)};
-    };
-    // Declared after `out` is opened and before it is closed: destroyed after zip_close.
-    CompressedSources sources;
+    auto fail = [&] { return Error{messages::cannotWrite(path, target.failure())}; };
     const zip_int64_t count = zip_get_num_entries(m_archive->zip, 0);
     for (zip_int64_t i = 0; i < count; ++i) {
         const char *rawName = zip_get_name(m_archive->zip, zip_uint64_t(i), ZIP_FL_ENC_GUESS);
@@ -355,7 +402,7 @@ Status DocxPackage::save(const QString &path) const
         if (!added)
             return fail();
     }
-    return closeOrDiscard(out, path);
+    return closeAndWrite(target, path);
 }
 
 } // namespace zorvat::docgen
