@@ -54,15 +54,19 @@ class CollationTest : public test::DatabaseTest {};
 
 TEST_P(CollationTest, HungarianOrderPutsAccentedLettersInTheirPlace)
 {
-    for (const char *name : {"Új Intézmény", "Élelmiszeripari Zrt.", "Zala Kft.", "Egészségügyi Szakképző", "Autó Kft.", "Ürge Bt.", "Ugar Bt."})
+    // Equal names and a long one too: equal texts are told apart without the collator, and
+    // the texts are decoded into buffers that must grow.
+    const QString longName = QStringLiteral("Ugar Bt. ") + QString(300, QChar(0x151));
+    for (const char *name : {"Új Intézmény", "Élelmiszeripari Zrt.", "Zala Kft.", "Egészségügyi Szakképző", "Autó Kft.", "Ürge Bt.", "Ugar Bt.", "Autó Kft."})
         ASSERT_OK(db().insert(QStringLiteral("CEG"), {{QStringLiteral("NEV"), QString::fromUtf8(name)}}));
+    ASSERT_OK(db().insert(QStringLiteral("CEG"), {{QStringLiteral("NEV"), longName}}));
     auto rows = db().query(QStringLiteral("select NEV from CEG order by NEV collate hu"));
     ASSERT_OK(rows);
     QStringList names;
     while (rows.value().next())
         names << rows.value().value(0).toString();
-    EXPECT_EQ(names, QStringList({QStringLiteral("Autó Kft."), QStringLiteral("Egészségügyi Szakképző"),
-                                  QStringLiteral("Élelmiszeripari Zrt."), QStringLiteral("Ugar Bt."), QStringLiteral("Új Intézmény"),
+    EXPECT_EQ(names, QStringList({QStringLiteral("Autó Kft."), QStringLiteral("Autó Kft."), QStringLiteral("Egészségügyi Szakképző"),
+                                  QStringLiteral("Élelmiszeripari Zrt."), QStringLiteral("Ugar Bt."), longName, QStringLiteral("Új Intézmény"),
                                   QStringLiteral("Ürge Bt."), QStringLiteral("Zala Kft.")}));
 }
 
