@@ -16,7 +16,6 @@
 #include <summaries/OElvegzesReport.h>
 
 #include <QCoreApplication>
-#include <QRegularExpression>
 
 #include <cstdio>
 
@@ -26,10 +25,7 @@ namespace {
 
 void print(const QString &sql)
 {
-    static const QRegularExpression collation(QStringLiteral("\\s+collate\\s+hu\\b"), QRegularExpression::CaseInsensitiveOption);
-    QString text = sql;
-    text.replace(collation, QString());
-    std::fputs((text + QStringLiteral(";\n")).toUtf8().constData(), stdout);
+    std::fputs((sql + QStringLiteral(";\n")).toUtf8().constData(), stdout);
 }
 
 } // namespace

@@ -1,9 +1,9 @@
 #include "SqliteFunctions.h"
 
+#include "HungarianCollation.h"
+
 #include <core/Formats.h>
 
-#include <QCollator>
-#include <QStringDecoder>
 #include <QDateTime>
 #include <QFile>
 #include <QSqlDriver>
@@ -11,8 +11,6 @@
 
 #include <sqlite3.h>
 
-#include <cstring>
-#include <vector>
 
 namespace zorvat::db {
 
@@ -64,27 +62,7 @@ void upperFunction(sqlite3_context *context, int argc, sqlite3_value **argv)
 
 int hungarianCollation(void *, int leftLength, const void *left, int rightLength, const void *right)
 {
-    static const QCollator collator = [] {
-        QCollator c{QLocale(QLocale::Hungarian, QLocale::Hungary)};
-        c.setNumericMode(true);
-        return c;
-    }();
-    // Sorting calls this for every pair it compares: equal texts (rows of one institution)
-    // need no collator, and the texts are decoded into buffers kept between calls.
-    if (leftLength == rightLength && std::memcmp(left, right, size_t(leftLength)) == 0)
-        return 0;
-    thread_local std::vector<QChar> leftText;
-    thread_local std::vector<QChar> rightText;
-    const auto decode = [](std::vector<QChar> &buffer, const void *utf8, int length) {
-        // UTF-16 never needs more units than UTF-8 has bytes.
-        buffer.resize(size_t(length) + 1);
-        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
-        QChar *end = decoder.appendToBuffer(buffer.data(), QByteArrayView(static_cast<const char *>(utf8), length));
-        return QStringView(buffer.data(), end - buffer.data());
-    };
-    const QStringView a = decode(leftText, left, leftLength);
-    const QStringView b = decode(rightText, right, rightLength);
-    return collator.compare(a, b);
+    return compareHungarianUtf8(left, leftLength, right, rightLength);
 }
 
 } // namespace
