@@ -33,7 +33,7 @@ public:
             return std::nullopt;
         // Nested repetitions multiply; a cap keeps the document finite.
         int &count = m_rows[source];
-        const bool more = command == QLatin1String("NEXT") && count < 3 && m_totalRows < 200;
+        const bool more = command == QLatin1String("NEXT") && count < 5 && m_totalRows < 200;
         count = more ? count + 1 : 0;
         m_totalRows += more;
         return more;
@@ -82,7 +82,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FuzzProvider provider;
     docgen::TemplateEngine engine;
     if ((data[0] & 1) == 0) {
-        (void)engine.fillPart(input, provider);
+        // Rows written from their recorded XML must give what copying every record gives.
+        const Result<QByteArray> replayed = engine.fillPart(input, provider);
+        FuzzProvider again;
+        docgen::TemplateEngine copying;
+        copying.setRowReplay(false);
+        const Result<QByteArray> copied = copying.fillPart(input, again);
+        if (replayed.isOk() != copied.isOk() || (replayed.isOk() && *replayed != *copied)
+            || (!replayed.isOk() && replayed.message() != copied.message()))
+            __builtin_trap();
         return 0;
     }
     const QString templatePath = workFolder()->filePath(QStringLiteral("sablon.docx"));
