@@ -215,6 +215,7 @@ void Dataset::setSql(const QString &sql)
         return;
     close();
     m_sql = sql;
+    m_parsedSql.reset();
     m_prepared.reset();
     m_preparedSql.clear();
 }
@@ -277,7 +278,10 @@ Status Dataset::open()
     if (!m_database.isOpen())
         return Error{QStringLiteral("Nincs kapcsolat az adatbázissal.")};
 
-    const NamedParameters parsed(m_sql);
+    // A list re-targeted per row of another opens thousands of times on the same SQL.
+    if (!m_parsedSql)
+        m_parsedSql = std::make_unique<NamedParameters>(m_sql);
+    const NamedParameters &parsed = *m_parsedSql;
     QStringList missing;
     const QVariantList values = parsed.bindValues(m_parameters, &missing);
     // An unset parameter would be bound as NULL and quietly give no rows.

@@ -22,6 +22,7 @@ struct sqlite3_stmt;
 namespace zorvat::db {
 
 class Database;
+class NamedParameters;
 
 /// Browse, Edit and Insert as the windows know them; Inactive while closed.
 enum class DatasetState { Inactive, Browse, Edit, Insert };
@@ -345,6 +346,7 @@ private:
 
     Database &m_database;
     QString m_sql;
+    std::unique_ptr<NamedParameters> m_parsedSql; // m_sql's placeholders, parsed at the first open
     QVariantMap m_parameters;
     QString m_updateTable;
     QString m_keyField = QStringLiteral("ID");
