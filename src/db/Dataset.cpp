@@ -988,11 +988,6 @@ int Dataset::readRows(int count, bool notify)
     // Rows are converted into the buffer behind the visible count first, so that models
     // hear about them before rowCount() includes them.
     const qsizetype first = m_rowCount;
-    // Room for this batch at once, growing at least twice over (a list read to its end
-    // takes batch after batch).
-    const size_t needed = size_t(m_rowCount + count) * size_t(m_dataFieldCount);
-    if (needed > m_values.capacity())
-        m_values.reserve(std::max(needed, 2 * m_values.capacity()));
     int read = 0;
     while (read < count) {
         if (!stepRow())
