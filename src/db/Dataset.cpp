@@ -215,6 +215,7 @@ void Dataset::setSql(const QString &sql)
         return;
     close();
     m_sql = sql;
+    m_parsedSql.reset();
     m_prepared.reset();
     m_preparedSql.clear();
 }
@@ -277,7 +278,10 @@ Status Dataset::open()
     if (!m_database.isOpen())
         return Error{QStringLiteral("Nincs kapcsolat az adatbázissal.")};
 
-    const NamedParameters parsed(m_sql);
+    // A list re-targeted per row of another opens thousands of times on the same SQL.
+    if (!m_parsedSql)
+        m_parsedSql = std::make_unique<NamedParameters>(m_sql);
+    const NamedParameters &parsed = *m_parsedSql;
     QStringList missing;
     const QVariantList values = parsed.bindValues(m_parameters, &missing);
     // An unset parameter would be bound as NULL and quietly give no rows.
@@ -286,18 +290,17 @@ Status Dataset::open()
 
     const Dialect &dialect = m_database.dialect();
     const QString sql = parsed.positionalSql();
-    auto run = [&](QSqlQuery &query) {
-        for (qsizetype i = 0; i < values.size(); ++i) {
-            QVariant v = values.at(i);
-            // Parameters compare with columns as the engines store them.
-            if (v.typeId() == QMetaType::Bool)
-                v = dialect.toDatabase(v, ColumnType::Bool);
-            else if (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime)
-                v = dialect.toDatabase(v, ColumnType::DateTime);
-            query.bindValue(int(i), v);
-        }
-        return query.exec();
-    };
+    m_boundValues.clear();
+    m_boundValues.reserve(values.size());
+    for (QVariant v : values) {
+        // Parameters compare with columns as the engines store them.
+        if (v.typeId() == QMetaType::Bool)
+            v = dialect.toDatabase(v, ColumnType::Bool);
+        else if (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime)
+            v = dialect.toDatabase(v, ColumnType::DateTime);
+        m_boundValues << v;
+    }
+    auto run = [this](QSqlQuery &query) { return execute(query); };
     // A dataset opened again on the same SQL (a list that follows another list's current
     // row) runs its statement again without preparing it anew; one the connection has
     // dropped meanwhile (closed and opened again) is prepared anew.
@@ -336,7 +339,21 @@ Status Dataset::open()
         m_state = DatasetState::Browse;
         if (m_query->isForwardOnly())
             pendingReads().insert(&m_database, this);
-        readRows(m_fetchSize, false);
+        m_streaming = m_forwardReading;
+        m_streamEnded = false;
+        if (m_streaming) {
+            if (m_streamRow.size() != size_t(std::max(1, m_dataFieldCount))) {
+                m_streamRow.assign(size_t(std::max(1, m_dataFieldCount)), QVariant());
+                m_streamRowSerial.assign(m_streamRow.size(), 0);
+            }
+            ++m_streamSerial;
+            if (stepRow())
+                m_rowCount = 1;
+            else
+                m_streamEnded = true;
+        } else {
+            readRows(m_fetchSize, false);
+        }
         m_current = m_rowCount > 0 ? 0 : -1;
         m_bof = true;
         m_eof = m_rowCount == 0;
@@ -356,6 +373,7 @@ void Dataset::close()
         emit aboutToBeReset();
         releaseQuery();
         m_state = DatasetState::Inactive;
+        m_streaming = m_streamEnded = false;
         m_values.clear();
         m_rowCount = 0;
         m_editBuffer.clear();
@@ -388,6 +406,7 @@ Status Dataset::refreshAt(const Bookmark &bookmark)
 
 bool Dataset::refreshCurrentRow()
 {
+    stopStreaming();
     const int keyIndex = fieldIndex(m_keyField);
     if (m_state != DatasetState::Browse || m_current < 0 || keyIndex < 0 || keyIndex >= m_dataFieldCount)
         return false;
@@ -560,8 +579,11 @@ const DatasetField *Dataset::field(const QString &name) const
 
 QVariant Dataset::fieldValue(const QVariant *values, int field) const
 {
-    if (field < m_dataFieldCount)
+    if (field < m_dataFieldCount) {
+        if (m_streaming && values == m_streamRow.data())
+            return streamedValue(field);
         return values[field];
+    }
     const auto it = m_calculations.constFind(field);
     if (it == m_calculations.constEnd() || !*it)
         return QVariant();
@@ -695,11 +717,21 @@ DatasetRow Dataset::record() const
         return DatasetRow(this, m_editBuffer.data());
     if (m_current < 0)
         return DatasetRow();
+    if (m_streaming) {
+        if (!m_streamEnded)
+            return DatasetRow(this, m_streamRow.data());
+        stopStreamingForRead();
+    }
     return DatasetRow(this, rowValues(m_current));
 }
 
 DatasetRow Dataset::row(int row) const
 {
+    if (m_streaming) {
+        if (row == m_current && row >= 0 && !m_streamEnded)
+            return DatasetRow(this, m_streamRow.data());
+        stopStreamingForRead();
+    }
     if (row < 0 || row >= m_rowCount)
         return DatasetRow();
     if (m_state == DatasetState::Edit && row == m_current)
@@ -760,6 +792,8 @@ bool Dataset::first()
 {
     if (m_state != DatasetState::Browse)
         return false;
+    if (m_current > 0)
+        stopStreaming();
     if (m_rowCount == 0) {
         m_bof = m_eof = true;
         return false;
@@ -773,6 +807,18 @@ bool Dataset::next()
 {
     if (m_state != DatasetState::Browse)
         return false;
+    if (m_streaming) {
+        if (m_current >= 0 && !m_streamEnded) {
+            if (stepRow()) {
+                ++m_streamSerial;
+                m_rowCount = m_current + 2;
+                return setCurrent(m_current + 1);
+            }
+            m_streamEnded = true;
+        }
+        m_eof = true;
+        return false;
+    }
     if (fetchUpTo(m_current + 1))
         return setCurrent(m_current + 1);
     m_eof = true;
@@ -783,6 +829,8 @@ bool Dataset::prior()
 {
     if (m_state != DatasetState::Browse)
         return false;
+    if (m_current > 0)
+        stopStreaming();
     if (m_current > 0)
         return setCurrent(m_current - 1);
     m_bof = true;
@@ -805,7 +853,10 @@ bool Dataset::last()
 
 bool Dataset::moveTo(int row)
 {
-    if (m_state != DatasetState::Browse || row < 0 || !fetchUpTo(row))
+    if (m_state != DatasetState::Browse || row < 0)
+        return false;
+    stopStreaming();
+    if (!fetchUpTo(row))
         return false;
     return setCurrent(row);
 }
@@ -815,6 +866,7 @@ bool Dataset::locate(const QString &field, const QVariant &value, Qt::CaseSensit
     const int index = fieldIndex(field);
     if (m_state != DatasetState::Browse || index < 0)
         return false;
+    stopStreaming();
     bool ok = false;
     QVariant target = normalized(value, m_fields.at(index), &ok);
     if (!ok)
@@ -831,6 +883,7 @@ bool Dataset::locatePrefix(const QString &field, const QString &text)
     const int index = fieldIndex(field);
     if (m_state != DatasetState::Browse || index < 0 || text.isEmpty())
         return false;
+    stopStreaming();
     for (int r = 0; r < m_rowCount || (canFetchMore() && readRows(m_fetchSize, true) > 0); ++r) {
         if (fieldValue(rowValues(r), index).toString().startsWith(text, Qt::CaseInsensitive))
             return setCurrent(r);
@@ -847,6 +900,7 @@ QVariant Dataset::lookup(const QString &keyField, const QVariant &keyValue, cons
     const QString key = lookupKey(keyValue);
     if (key.isEmpty())
         return QVariant();
+    stopStreaming();
     fetchAll();
     auto index = m_lookupIndex.find(keyIndex);
     if (index == m_lookupIndex.end()) {
@@ -872,7 +926,7 @@ Dataset::Bookmark Dataset::bookmark() const
         return b;
     b.row = m_current;
     if (const int key = fieldIndex(m_keyField); key >= 0 && key < m_dataFieldCount)
-        b.key = rowValues(m_current)[key];
+        b.key = m_streaming ? record().value(key) : rowValues(m_current)[key];
     return b;
 }
 
@@ -885,13 +939,33 @@ bool Dataset::moveToBookmark(const Bookmark &bookmark)
 
 // --- Fetching -----------------------------------------------------------------------------
 
+int Dataset::rowCount() const
+{
+    stopStreamingForRead();
+    return int(m_rowCount);
+}
+
+bool Dataset::isFullyFetched() const
+{
+    stopStreamingForRead();
+    return m_fullyFetched;
+}
+
+bool Dataset::canFetchMore() const
+{
+    stopStreamingForRead();
+    return isOpen() && !m_fullyFetched && !m_changingRows;
+}
+
 int Dataset::fetchMore(int count)
 {
+    stopStreaming();
     return readRows(count > 0 ? count : m_fetchSize, true);
 }
 
 void Dataset::fetchAll()
 {
+    stopStreaming();
     while (canFetchMore() && readRows(std::max(m_fetchSize, 4096), true) > 0) {
     }
 }
@@ -916,26 +990,8 @@ int Dataset::readRows(int count, bool notify)
     const qsizetype first = m_rowCount;
     int read = 0;
     while (read < count) {
-        // The first row comes through Qt, which read it when it ran the statement (and
-        // noticed an empty result); the rest straight from the statement.
-        if (m_statement && m_query->at() >= 0) {
-            const int step = sqlite3_step(m_statement);
-            if (step != SQLITE_ROW) {
-                if (step != SQLITE_DONE) {
-                    m_readStatus = Error{QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(m_statement))).trimmed()};
-                    qWarning("Dataset: reading rows failed: %s", qPrintable(m_readStatus.message()));
-                }
-                releaseQuery();
-                break;
-            }
-        } else if (!m_query->next()) {
-            if (m_query->lastError().isValid()) {
-                m_readStatus = Error{Database::errorText(m_query->lastError())};
-                qWarning("Dataset: reading rows failed: %s", qPrintable(m_readStatus.message()));
-            }
-            releaseQuery();
+        if (!stepRow())
             break;
-        }
         if (m_statement) {
             for (int i = 0; i < m_dataFieldCount; ++i)
                 m_values.push_back(fromEngine(sqliteValue(m_statement, i), m_fields.at(i)));
@@ -954,6 +1010,132 @@ int Dataset::readRows(int count, bool notify)
     if (notify)
         emit rowsInserted(int(first), int(first) + read - 1);
     return read;
+}
+
+bool Dataset::execute(QSqlQuery &query) const
+{
+    for (qsizetype i = 0; i < m_boundValues.size(); ++i)
+        query.bindValue(int(i), m_boundValues.at(i));
+    return query.exec();
+}
+
+bool Dataset::stepRow()
+{
+    // The first row comes through Qt, which read it when it ran the statement (and noticed
+    // an empty result); the rest straight from the statement.
+    if (m_statement && m_query->at() >= 0) {
+        const int step = sqlite3_step(m_statement);
+        if (step == SQLITE_ROW)
+            return true;
+        if (step != SQLITE_DONE) {
+            m_readStatus = Error{QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(m_statement))).trimmed()};
+            qWarning("Dataset: reading rows failed: %s", qPrintable(m_readStatus.message()));
+        }
+    } else {
+        if (m_query->next())
+            return true;
+        if (m_query->lastError().isValid()) {
+            m_readStatus = Error{Database::errorText(m_query->lastError())};
+            qWarning("Dataset: reading rows failed: %s", qPrintable(m_readStatus.message()));
+        }
+    }
+    // A PostgreSQL result read forward stays whole, for a later read from its start (see
+    // stopStreaming()); a SQLite statement is reset, which ends its read snapshot.
+    if (m_streaming && !m_statement)
+        m_fullyFetched = true;
+    else
+        releaseQuery();
+    return false;
+}
+
+QVariant Dataset::streamedValue(int field) const
+{
+    if (m_streamEnded) {
+        stopStreamingForRead();
+        return m_streamRow[size_t(field)];
+    }
+    QVariant &value = m_streamRow[size_t(field)];
+    quint64 &serial = m_streamRowSerial[size_t(field)];
+    if (serial != m_streamSerial) {
+        value = fromEngine(m_statement ? sqliteValue(m_statement, field) : m_query->value(field), m_fields.at(field));
+        serial = m_streamSerial;
+    }
+    return value;
+}
+
+void Dataset::stopStreaming()
+{
+    if (!m_streaming)
+        return;
+    m_streaming = false;
+    const int current = m_current;
+    if (current < 0)
+        return; // no rows: nothing was read, nothing is left to read
+    m_values.clear();
+    m_rowCount = 0;
+    // A buffered dataset holds the first batch and every whole batch read after it.
+    const int target = m_fetchSize * (current / m_fetchSize + 1);
+    if (current == 0 && !m_streamEnded) {
+        // Still on the first row (a list opened and then searched): nothing was left behind,
+        // the query reads on from where it stands.
+        m_values.reserve(size_t(m_dataFieldCount));
+        for (int i = 0; i < m_dataFieldCount; ++i) {
+            if (m_streamRowSerial[size_t(i)] == m_streamSerial)
+                m_values.push_back(m_streamRow[size_t(i)]);
+            else
+                m_values.push_back(fromEngine(m_statement ? sqliteValue(m_statement, i) : m_query->value(i), m_fields.at(i)));
+        }
+        m_rowCount = 1;
+        readRows(target - 1, false);
+    } else if (m_query && !m_statement) {
+        // A PostgreSQL result arrived whole: it is read again from its start.
+        m_query->seek(-1);
+        m_fullyFetched = false;
+        readRows(target, false);
+    } else {
+        // A SQLite statement only steps forward: it runs again. While the first one is still
+        // open it holds the connection's read snapshot, so the second reads the same rows.
+        std::unique_ptr<QSqlQuery> previous = std::move(m_query);
+        m_statement = nullptr;
+        std::unique_ptr<QSqlQuery> query;
+        if (!previous && m_prepared && m_preparedSql == m_querySql)
+            query = std::move(m_prepared);
+        if (!query || !execute(*query)) {
+            query = std::make_unique<QSqlQuery>(m_database.connection());
+            query->setForwardOnly(m_database.dialect().isSqlite());
+            if (!query->prepare(m_querySql) || !execute(*query)) {
+                m_readStatus = Error{Database::errorText(query->lastError())};
+                query.reset();
+            }
+        }
+        if (previous) {
+            previous->finish();
+            m_prepared = std::move(previous);
+            m_preparedSql = m_querySql;
+        }
+        pendingReads().remove(&m_database, this);
+        if (query) {
+            m_query = std::move(query);
+            m_statement = sqliteStatement(*m_query);
+            m_fullyFetched = false;
+            pendingReads().insert(&m_database, this);
+        } else {
+            m_fullyFetched = true;
+        }
+        readRows(target, false);
+    }
+    if (current >= m_rowCount) {
+        // The rows read before are no longer there to be read again.
+        if (m_readStatus)
+            m_readStatus = Error{QStringLiteral("Az adathalmaz sorai olvasás közben megváltoztak.")};
+        m_current = int(m_rowCount) - 1;
+        m_eof = true;
+        m_bof = m_rowCount == 0;
+        return;
+    }
+    // A view of the current row taken while streaming reads on from the buffer's copy.
+    const QVariant *values = rowValues(current);
+    m_streamRow.assign(values, values + m_dataFieldCount);
 }
 
 void Dataset::releaseQuery()
@@ -1025,6 +1207,7 @@ Status Dataset::edit()
         return s;
     if (m_current < 0)
         return Error{QStringLiteral("Nincs szerkeszthető sor.")};
+    stopStreaming();
     if (m_beforeEdit)
         if (Status s = m_beforeEdit(*this); !s)
             return s;
@@ -1055,6 +1238,7 @@ Status Dataset::startInsert(int insertAt)
     if (m_beforeInsert)
         if (Status s = m_beforeInsert(*this); !s)
             return s;
+    stopStreaming();
     m_editBuffer.assign(size_t(m_dataFieldCount), QVariant());
     m_modified.assign(size_t(m_dataFieldCount), false);
     m_insertAt = insertAt;
@@ -1293,6 +1477,7 @@ Status Dataset::remove()
     if (m_beforeDelete)
         if (Status s = m_beforeDelete(*this); !s)
             return s;
+    stopStreaming();
     finishPendingReads(true);
     const int keyIndex = fieldIndex(m_keyField);
     const DatasetField &key = m_fields.at(keyIndex);

@@ -22,6 +22,7 @@ struct sqlite3_stmt;
 namespace zorvat::db {
 
 class Database;
+class NamedParameters;
 
 /// Browse, Edit and Insert as the windows know them; Inactive while closed.
 enum class DatasetState { Inactive, Browse, Edit, Insert };
@@ -132,6 +133,19 @@ public:
     /// drops the statement.
     void setKeepPrepared(bool keep);
     bool keepsPrepared() const { return m_keepPrepared; }
+    /// For a reader that walks the rows once from the first to the last and asks some of
+    /// their fields (a document's list): from the next open the dataset holds only the
+    /// current row, and converts a field only when it is asked (once per row). Anything that
+    /// needs other rows (prior(), last(), moveTo(), locate(), lookup(), rowCount(), editing,
+    /// a row() other than the current one, a value after next() found no further row) reads
+    /// the rows up to the current one into the buffer first and goes on buffered until the
+    /// next open, with the answers a buffered dataset gives: a PostgreSQL result is read
+    /// again from its start; on SQLite the statement runs again, reading the same snapshot
+    /// while the first one is still open. Item models are not told about rows read this way:
+    /// a window's dataset does not read forward. A record() view shows the current row,
+    /// whichever it is when the view is read. Off unless set.
+    void setForwardReading(bool forward) { m_forwardReading = forward; }
+    bool readsForward() const { return m_forwardReading; }
 
     // --- Opening -------------------------------------------------------------------------
     /// Runs the query and reads the first rows; the first row becomes current. Every
@@ -196,7 +210,7 @@ public:
     // --- Moving ---------------------------------------------------------------------------
     // Movement works in Browse state only (the row cannot change while it is edited).
     int currentRow() const { return m_current; }
-    int rowCount() const { return int(m_rowCount); }
+    int rowCount() const;
     bool isEmpty() const { return m_rowCount == 0; }
     /// True after next() found no further row, or when there are no rows.
     bool eof() const { return m_eof; }
@@ -222,8 +236,8 @@ public:
     bool moveToBookmark(const Bookmark &bookmark);
 
     // --- Fetching -------------------------------------------------------------------------
-    bool isFullyFetched() const { return m_fullyFetched; }
-    bool canFetchMore() const { return isOpen() && !m_fullyFetched && !m_changingRows; }
+    bool isFullyFetched() const;
+    bool canFetchMore() const;
     /// Reads up to count more rows (fetchSize() when 0); returns how many were read.
     int fetchMore(int count = 0);
     void fetchAll();
@@ -305,6 +319,16 @@ private:
     bool setCurrent(int row);
     bool fetchUpTo(int row);
     int readRows(int count, bool notify);
+    bool execute(QSqlQuery &query) const;
+    bool stepRow();
+    QVariant streamedValue(int field) const;
+    void stopStreaming();
+    /// For the const readers: the buffered rows are what a buffered dataset would hold.
+    void stopStreamingForRead() const
+    {
+        if (m_streaming)
+            const_cast<Dataset *>(this)->stopStreaming();
+    }
     Status startInsert(int insertAt);
     Status writeUpdate();
     Status writeInsert(QVariant *assignedKey);
@@ -322,6 +346,7 @@ private:
 
     Database &m_database;
     QString m_sql;
+    std::unique_ptr<NamedParameters> m_parsedSql; // m_sql's placeholders, parsed at the first open
     QVariantMap m_parameters;
     QString m_updateTable;
     QString m_keyField = QStringLiteral("ID");
@@ -338,6 +363,7 @@ private:
     // A SQLite query's statement, read directly after its first row (see readRows()).
     sqlite3_stmt *m_statement = nullptr;
     QString m_querySql; // the positional SQL of m_query
+    QVariantList m_boundValues; // its parameter values, as the engine takes them
     // The statement of the last open, reset, kept for the next open on the same SQL.
     std::unique_ptr<QSqlQuery> m_prepared;
     QString m_preparedSql;
@@ -358,6 +384,17 @@ private:
     bool m_fieldsBuilt = false;
 
     std::vector<QVariant> m_values; // m_rowCount rows of m_dataFieldCount values
+
+    // Forward reading (see setForwardReading()): while streaming, m_values is empty, the
+    // query stands on the current row, m_rowCount is the number of rows read so far, and the
+    // fields asked on the current row are kept in m_streamRow (valid where m_streamRowSerial
+    // equals m_streamSerial, which each step moves on).
+    bool m_forwardReading = false;
+    bool m_streaming = false;
+    bool m_streamEnded = false; // stepped past the last row: the current row is no longer readable
+    mutable std::vector<QVariant> m_streamRow;
+    mutable std::vector<quint64> m_streamRowSerial;
+    quint64 m_streamSerial = 0;
     qsizetype m_rowCount = 0;
     int m_current = -1;
     bool m_bof = true;

@@ -29,6 +29,8 @@ public:
         m_dataset.setSql(declaration.sql);
         // Re-targeted on every move of the source it follows: prepared once, bound per record.
         m_dataset.setKeepPrepared(!declaration.linked.isEmpty());
+        // Walked once from the first record to the last, a few fields asked of each.
+        m_dataset.setForwardReading(true);
         for (auto it = declaration.fieldTypes.constBegin(); it != declaration.fieldTypes.constEnd(); ++it)
             m_dataset.setFieldType(it.key(), it.value());
     }

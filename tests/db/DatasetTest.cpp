@@ -6,6 +6,8 @@
 #include <QDateTime>
 #include <QSet>
 
+#include <functional>
+
 using namespace zorvat;
 using namespace zorvat::db;
 
@@ -1001,6 +1003,272 @@ TEST_P(DatasetTest, AReopenReadsTheColumnsAgainWhenTheyChanged)
     EXPECT_EQ(ds.value(QStringLiteral("XV_ERTEK")).toString(), QStringLiteral("hét"));
     ds.close();
     ASSERT_OK(db().executeRaw(QStringLiteral("drop table XT_VALTOZO")));
+}
+
+// --- Forward reading -------------------------------------------------------------------------
+
+namespace {
+
+/// Every data field of the current record, by index, twice where asked (a field asked again
+/// on the same row must give the same value).
+QVariantList currentValues(const Dataset &ds, bool twice = false)
+{
+    QVariantList values;
+    const DatasetRow record = ds.record();
+    for (int i = 0; i < ds.fieldCount(); ++i) {
+        values << record.value(i);
+        if (twice)
+            EXPECT_EQ(record.value(i).typeId(), values.last().typeId());
+    }
+    return values;
+}
+
+void expectSameValues(const QVariantList &got, const QVariantList &expected)
+{
+    ASSERT_EQ(got.size(), expected.size());
+    for (qsizetype i = 0; i < got.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(got.at(i).isNull(), expected.at(i).isNull());
+        EXPECT_EQ(got.at(i).typeId(), expected.at(i).typeId());
+        EXPECT_EQ(got.at(i), expected.at(i));
+    }
+}
+
+} // namespace
+
+TEST_P(DatasetTest, ForwardReadingGivesTheValuesAndTypesOfTheBufferedReading)
+{
+    ASSERT_OK(test::insertTetelRows(db(), 1, 3)); // AKTDAT, MEGJ and KOD_ID NULL, ELOTALALT 1 and 0
+    const qint64 code = insertRow(QStringLiteral("XT_KOD"), {{QStringLiteral("NEV"), QStringLiteral("kód")}});
+    insertRow(QStringLiteral("XT_TETEL"), {{QStringLiteral("INTEZM_ID"), 1},
+                                           {QStringLiteral("AVBSZAM"), QStringLiteral("A0004")},
+                                           {QStringLiteral("NEV"), QString()},
+                                           {QStringLiteral("BRERTEK"), -0.5},
+                                           {QStringLiteral("DARAB"), 0},
+                                           {QStringLiteral("ELOTALALT"), 0},
+                                           {QStringLiteral("AKTDAT"), db().dialect().toDatabase(QDate(2011, 3, 5), ColumnType::DateTime)},
+                                           {QStringLiteral("MEGJ"), QStringLiteral("árvíztűrő")},
+                                           {QStringLiteral("KOD_ID"), code}});
+    auto buffered = tetel();
+    ASSERT_OK(buffered->open());
+    buffered->fetchAll();
+    ASSERT_EQ(buffered->rowCount(), 4);
+    std::vector<QVariantList> expected;
+    for (buffered->first(); !buffered->eof(); buffered->next())
+        expected.push_back(currentValues(*buffered));
+
+    {
+        auto forward = tetel();
+        Dataset *ds = forward.get();
+        ds->setForwardReading(true);
+        ds->addCalculatedField(QStringLiteral("KETSZER"), FieldType::Float,
+                               [](const DatasetRow &row) { return row.value(QStringLiteral("BRERTEK")).toDouble() * 2; });
+        ASSERT_OK(ds->open());
+        // Read whole, each field twice; then with some fields never asked on a row.
+        int row = 0;
+        for (; !ds->eof(); ds->next(), ++row) {
+            SCOPED_TRACE(row);
+            ASSERT_LT(row, 4);
+            QVariantList got = currentValues(*ds, true);
+            EXPECT_EQ(got.takeLast().toDouble(), expected[size_t(row)].at(ds->fieldIndex(QStringLiteral("BRERTEK"))).toDouble() * 2);
+            expectSameValues(got, expected[size_t(row)]);
+            EXPECT_EQ(ds->currentRow(), row);
+        }
+        EXPECT_EQ(row, 4);
+        EXPECT_FALSE(ds->next());
+        ds->close();
+
+        ASSERT_OK(ds->open());
+        const int nev = ds->fieldIndex(QStringLiteral("NEV"));
+        const int kodnev = ds->fieldIndex(QStringLiteral("KODNEV"));
+        for (row = 0; !ds->eof(); ds->next(), ++row) {
+            SCOPED_TRACE(row);
+            if (row % 2 == 1)
+                continue; // nothing asked
+            EXPECT_EQ(ds->value(QStringLiteral("kodnev")), expected[size_t(row)].at(kodnev));
+            EXPECT_EQ(ds->record().value(nev), expected[size_t(row)].at(nev));
+            EXPECT_EQ(ds->value(QStringLiteral("KODNEV")), expected[size_t(row)].at(kodnev));
+        }
+        EXPECT_EQ(row, 4);
+        ds->close();
+    }
+}
+
+TEST_P(DatasetTest, ForwardReadingReopensWithNewParametersEmptyOrHalfRead)
+{
+    ASSERT_OK(test::insertTetelRows(db(), 1, 3));
+    ASSERT_OK(test::insertTetelRows(db(), 2, 2, 10));
+    for (bool keepPrepared : {false, true}) {
+        SCOPED_TRACE(keepPrepared);
+        auto ds = tetel();
+        ds->setForwardReading(true);
+        ds->setKeepPrepared(keepPrepared);
+        const struct {
+            int institution;
+            int rowsRead; // before the close; -1: to the end
+            QStringList expected;
+        } cases[] = {
+            {1, 1, {QStringLiteral("A0001")}},
+            {2, -1, {QStringLiteral("A0010"), QStringLiteral("A0011")}},
+            {3, -1, {}},
+            {1, -1, {QStringLiteral("A0001"), QStringLiteral("A0002"), QStringLiteral("A0003")}},
+            {2, 1, {QStringLiteral("A0010")}},
+            {1, 2, {QStringLiteral("A0001"), QStringLiteral("A0002")}},
+        };
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.institution);
+            ds->setParameter(QStringLiteral("IntID"), c.institution);
+            ASSERT_OK(ds->open());
+            EXPECT_EQ(ds->isEmpty(), c.expected.isEmpty());
+            EXPECT_EQ(ds->bof(), true);
+            EXPECT_EQ(ds->eof(), c.expected.isEmpty());
+            QStringList seen;
+            for (; !ds->eof() && seen.size() != c.rowsRead; ds->next())
+                seen << ds->value(QStringLiteral("AVBSZAM")).toString();
+            EXPECT_EQ(seen, c.expected);
+            if (c.expected.isEmpty()) {
+                EXPECT_EQ(ds->currentRow(), -1);
+                EXPECT_TRUE(ds->value(QStringLiteral("AVBSZAM")).isNull());
+                EXPECT_FALSE(ds->record().isValid());
+                EXPECT_FALSE(ds->first());
+                EXPECT_FALSE(ds->next());
+                EXPECT_EQ(ds->rowCount(), 0);
+            }
+            EXPECT_OK(ds->readStatus());
+            ds->close();
+        }
+    }
+}
+
+TEST_P(DatasetTest, ForwardReadingStopsAtARowThatCannotBeRead)
+{
+    const QString sql = QStringLiteral("select X, case when X < 3 then X else abs(-9223372036854775807 - 1) end as Y from "
+                                       "(select 1 as X union all select 2 union all select 3 union all select 4) t");
+    Dataset ds(db());
+    ds.setSql(sql);
+    ds.setForwardReading(true);
+    const Status opened = ds.open();
+    if (!opened)
+        return; // an engine that computes the whole result at once fails there
+    QList<int> seen;
+    for (; !ds.eof(); ds.next())
+        seen << ds.value(QStringLiteral("Y")).toInt();
+    EXPECT_FALSE(ds.readStatus().isOk());
+    EXPECT_EQ(seen, (QList<int>{1, 2}));
+    // The rows read stay readable as a buffered dataset gives them.
+    EXPECT_EQ(ds.value(QStringLiteral("X")).toInt(), 2);
+    EXPECT_EQ(ds.rowCount(), 2);
+    EXPECT_FALSE(ds.readStatus().isOk());
+}
+
+// Whatever needs rows left behind, the count, or a write gets what a buffered dataset gives.
+TEST_P(DatasetTest, ForwardReadingAnswersEverythingElseAsTheBufferedReading)
+{
+    ASSERT_OK(test::insertTetelRows(db(), 1, 7));
+    const int fetchSize = 3;
+    const struct {
+        const char *name;
+        int steps; // next() calls before the operation; 9 walks past the end
+        std::function<QVariant(Dataset &)> operation;
+    } cases[] = {
+        {"first", 4, [](Dataset &ds) { return ds.first(); }},
+        {"first on the first row", 0, [](Dataset &ds) { return ds.first(); }},
+        {"first after the end", 9, [](Dataset &ds) { return ds.first(); }},
+        {"prior", 4, [](Dataset &ds) { return ds.prior(); }},
+        {"prior on the first row", 0, [](Dataset &ds) { return ds.prior(); }},
+        {"last", 1, [](Dataset &ds) { return ds.last(); }},
+        {"moveTo back", 5, [](Dataset &ds) { return ds.moveTo(2); }},
+        {"moveTo on", 1, [](Dataset &ds) { return ds.moveTo(5); }},
+        {"rowCount", 0, [](Dataset &ds) { return ds.rowCount(); }},
+        {"rowCount in the second batch", 4, [](Dataset &ds) { return ds.rowCount(); }},
+        {"rowCount after the end", 9, [](Dataset &ds) { return ds.rowCount(); }},
+        {"isFullyFetched", 2, [](Dataset &ds) { return ds.isFullyFetched(); }},
+        {"canFetchMore", 5, [](Dataset &ds) { return ds.canFetchMore(); }},
+        {"fetchMore", 1, [](Dataset &ds) { return ds.fetchMore(); }},
+        {"locate back", 5, [](Dataset &ds) { return ds.locate(QStringLiteral("AVBSZAM"), QStringLiteral("A0002")); }},
+        {"locate on the first row", 0, [](Dataset &ds) { return ds.locate(QStringLiteral("DARAB"), 6); }},
+        {"locatePrefix", 3, [](Dataset &ds) { return ds.locatePrefix(QStringLiteral("NEV"), QStringLiteral("eszköz 7")); }},
+        {"lookup", 2, [](Dataset &ds) { return ds.lookup(QStringLiteral("DARAB"), 1, QStringLiteral("AVBSZAM")); }},
+        {"row behind", 4, [](Dataset &ds) { return ds.row(1).value(QStringLiteral("NEV")); }},
+        {"valueAt ahead", 1, [](Dataset &ds) { return ds.valueAt(2, ds.fieldIndex(QStringLiteral("DARAB"))); }},
+        {"valueAt current", 4, [](Dataset &ds) { return ds.valueAt(4, ds.fieldIndex(QStringLiteral("DARAB"))); }},
+        {"value after the end", 9, [](Dataset &ds) { return ds.value(QStringLiteral("AVBSZAM")); }},
+        {"bookmark", 4, [](Dataset &ds) { return ds.moveToBookmark(ds.bookmark()) ? ds.bookmark().key : QVariant(); }},
+        {"refresh", 4, [](Dataset &ds) { return ds.refresh().isOk(); }},
+        {"fetchAll then back", 4, [](Dataset &ds) { ds.fetchAll(); return ds.prior(); }},
+        {"edit and post", 4, [](Dataset &ds) {
+             const Status edited = ds.edit();
+             ds.setValue(QStringLiteral("MEGJ"), QStringLiteral("írva"));
+             return edited.isOk() && ds.post().isOk();
+         }},
+        {"append", 2, [](Dataset &ds) {
+             const Status started = ds.append();
+             ds.setValue(QStringLiteral("INTEZM_ID"), 2);
+             return started.isOk() && ds.post().isOk();
+         }},
+        {"remove", 4, [](Dataset &ds) { return ds.remove().isOk(); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::unique_ptr<Dataset>> datasets;
+        QList<QVariant> answers;
+        QStringList states;
+        for (bool forward : {false, true}) {
+            // The writing cases leave the table as they found it for the other reading.
+            ASSERT_OK(db().execute(QStringLiteral("delete from XT_TETEL where INTEZM_ID=2")));
+            ASSERT_OK(db().execute(QStringLiteral("update XT_TETEL set MEGJ=null")));
+            if (db().scalar(QStringLiteral("select count(*) from XT_TETEL"))->toInt() != 7) {
+                ASSERT_OK(db().execute(QStringLiteral("delete from XT_TETEL")));
+                ASSERT_OK(test::insertTetelRows(db(), 1, 7));
+            }
+            auto ds = tetel(1, fetchSize);
+            ds->setForwardReading(forward);
+            ASSERT_OK(ds->open());
+            for (int i = 0; i < c.steps; ++i)
+                ds->next();
+            answers << c.operation(*ds);
+            QStringList state{QString::number(ds->currentRow()), ds->bof() ? QStringLiteral("bof") : QString(),
+                              ds->eof() ? QStringLiteral("eof") : QString()};
+            const int rows = ds->rowCount();
+            state << QString::number(rows) << (ds->isFullyFetched() ? QStringLiteral("all") : QString());
+            for (int r = 0; r < rows; ++r)
+                state << ds->valueAt(r, ds->fieldIndex(QStringLiteral("AVBSZAM"))).toString()
+                             + ds->valueAt(r, ds->fieldIndex(QStringLiteral("MEGJ"))).toString();
+            state << ds->value(QStringLiteral("AVBSZAM")).toString();
+            // Reading goes on from there.
+            while (ds->next())
+                state << ds->value(QStringLiteral("AVBSZAM")).toString();
+            state << ds->readStatus().message();
+            states << state.join(QLatin1Char(' '));
+            datasets.push_back(std::move(ds));
+        }
+        EXPECT_EQ(answers.at(1), answers.at(0));
+        EXPECT_EQ(states.at(1), states.at(0));
+    }
+}
+
+// On SQLite the rows left behind are read again by running the statement again: while the
+// first statement is open it keeps its snapshot, so another client's write does not show.
+TEST_P(DatasetTest, ForwardReadingGoesBackToTheRowsItRead)
+{
+    ASSERT_OK(test::insertTetelRows(db(), 1, 5, 2));
+    auto ds = tetel(1, 2);
+    ds->setForwardReading(true);
+    ASSERT_OK(ds->open());
+    ds->next();
+    ds->next();
+    EXPECT_EQ(ds->value(QStringLiteral("AVBSZAM")).toString(), QStringLiteral("A0004"));
+
+    auto other = testDb().openAnotherConnection();
+    ASSERT_OK(other->execute(QStringLiteral("insert into XT_TETEL (INTEZM_ID, AVBSZAM) values (1, 'A0001')")));
+    ASSERT_TRUE(ds->prior());
+    EXPECT_EQ(ds->currentRow(), 1);
+    EXPECT_EQ(ds->value(QStringLiteral("AVBSZAM")).toString(), QStringLiteral("A0003"));
+    EXPECT_EQ(ds->rowCount(), 4);
+    ASSERT_TRUE(ds->last());
+    EXPECT_EQ(ds->rowCount(), 5);
+    EXPECT_EQ(ds->value(QStringLiteral("AVBSZAM")).toString(), QStringLiteral("A0006"));
+    EXPECT_OK(ds->readStatus());
 }
 
 ZORVAT_INSTANTIATE_ENGINES(DatasetTest);

@@ -73,6 +73,8 @@ public:
         });
     }
 
+    using Report::addCalculatedField;
+    using Report::addToken;
     using Report::setUnknownTokens;
 };
 
@@ -189,6 +191,33 @@ TEST_P(ReportProviderTest, ALinkedSourceFollowsTheCurrentRecordOfItsSource)
     const QString body = table({row({"{T Tetel NEXT}{F Tetel.NEV}", "{F Reszlet.NEV}", "{F Reszlet.DARAB}"})});
     EXPECT_EQ(fill(report, body), "<tbl><tr>|Esztergagép|Esztergagép|3 db</tr><tr>|Hegesztő \"A\"|Hegesztő \"A\"|1 250 db</tr>"
                                   "<tr>|Fúrógép|Fúrógép|0 db</tr></tbl>");
+}
+
+// A list is read forward; an answer of the report's own that counts its rows, reads a row
+// left behind or searches it gets what it got from every row read at once, and the list
+// goes on from its current record.
+TEST_P(ReportProviderTest, AnswersThatCountOrLookBackDoNotDisturbTheList)
+{
+    ItemsReport report;
+    const QString tetel = QStringLiteral("Tetel");
+    report.addToken(QStringLiteral("DB"), [tetel](ReportProvider &data) { return QString::number(data.source(tetel)->rowCount()); });
+    report.addToken(QStringLiteral("ELOZO"), [tetel](ReportProvider &data) {
+        const db::Dataset *items = data.source(tetel);
+        return items->row(items->currentRow() - 1).value(QStringLiteral("NEV")).toString();
+    });
+    report.addToken(QStringLiteral("FURO"), [tetel](ReportProvider &data) {
+        return data.source(tetel)->lookup(QStringLiteral("NEV"), QStringLiteral("Fúrógép"), QStringLiteral("DARAB")).toString();
+    });
+    report.addCalculatedField(tetel, QStringLiteral("ELSO"), [](ReportProvider &, const db::Dataset &items) {
+        return items.row(0).value(QStringLiteral("NEV")).toString();
+    });
+    const QString body = table({row({"{T Tetel NEXT}{F Tetel.NEV}", "{DB}", "{ELOZO}", "{F Tetel.ELSO}", "{FURO}", "{F Tetel.DARAB}"})})
+        + p({"[{F Tetel.NEV}][{F Tetel.RECNO}]"});
+    EXPECT_EQ(fill(report, body), "<tbl><tr>|Esztergagép|3|∅|Esztergagép|0|3 db</tr>"
+                                  "<tr>|Hegesztő \"A\"|3|Esztergagép|Esztergagép|0|1 250 db</tr>"
+                                  "<tr>|Fúrógép|3|Hegesztő \"A\"|Esztergagép|0|0 db</tr></tbl>"
+                                  "¶[Esztergagép][1]");
+    EXPECT_TRUE(m_dialogs.errors.isEmpty()) << m_dialogs.errors.join(", ").toStdString();
 }
 
 TEST_P(ReportProviderTest, UnknownNamesAreReportedAndLeftEmpty)
