@@ -196,13 +196,15 @@ void ReportProvider::sourceMoved(const QString &name)
     }
 }
 
-db::Dataset *ReportProvider::source(const QString &name)
+db::Dataset *ReportProvider::source(const QString &name, SourceUse use)
 {
     auto *source = static_cast<DatasetSource *>(findSource(name));
     if (!source) {
         reportMessage(messages::unknownSource(name));
         return nullptr;
     }
+    if (use == SourceUse::Searched)
+        source->dataset().setForwardReading(false);
     if (!source->isOpen()) {
         const Status opened = source->open();
         sourceMoved(name);

@@ -55,9 +55,14 @@ public:
     /// A column printed like a field value; nullopt when INTEZM has no such column.
     std::optional<QString> institutionText(const QString &column);
 
+    /// How a report's own answers use a row source: the current record's fields only, or
+    /// the records searched, looked up or counted.
+    enum class SourceUse { CurrentRecord, Searched };
     /// A row source as a dataset, opened on its first record when it was closed; nullptr
-    /// (and a message) when the report has no such source or it cannot be opened.
-    db::Dataset *source(const QString &name);
+    /// (and a message) when the report has no such source or it cannot be opened. A source
+    /// searched is read into a buffer from its next opening on (sources are otherwise read
+    /// forward, a record at a time; the first search reads the open one into the buffer).
+    db::Dataset *source(const QString &name, SourceUse use = SourceUse::CurrentRecord);
     /// Closes a row source; its next use reads it again from the first record.
     void closeSource(const QString &name);
     /// The number (from 1) of a source's current record (the source opened when closed); 0

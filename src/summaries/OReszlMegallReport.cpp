@@ -175,7 +175,7 @@ QString OReszlMegallReport::hellLabel(const QString &code)
 std::optional<double> OReszlMegallReport::lineValue(docgen::ReportProvider &data, const QString &keyField,
                                                     const QVariant &key, const QString &field, const QString &lineName)
 {
-    db::Dataset *rows = data.source(lines);
+    db::Dataset *rows = data.source(lines, docgen::ReportProvider::SourceUse::Searched);
     if (rows && rows->locate(keyField, key, Qt::CaseInsensitive))
         return rows->value(field).toDouble();
     if (rows)
