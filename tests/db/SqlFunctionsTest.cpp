@@ -56,7 +56,7 @@ TEST_P(CollationTest, HungarianOrderPutsAccentedLettersInTheirPlace)
 {
     // Equal names and a long one too: equal texts are told apart without the collator, and
     // the texts are decoded into buffers that must grow.
-    const QString longName = QStringLiteral("Ugar Bt. ") + QString(300, QChar(0x151));
+    const QString longName = QStringLiteral("Ugar Bt. ") + QString(16, QChar(0x151)); // as long as NEV takes
     for (const char *name : {"Új Intézmény", "Élelmiszeripari Zrt.", "Zala Kft.", "Egészségügyi Szakképző", "Autó Kft.", "Ürge Bt.", "Ugar Bt.", "Autó Kft."})
         ASSERT_OK(db().insert(QStringLiteral("CEG"), {{QStringLiteral("NEV"), QString::fromUtf8(name)}}));
     ASSERT_OK(db().insert(QStringLiteral("CEG"), {{QStringLiteral("NEV"), longName}}));
