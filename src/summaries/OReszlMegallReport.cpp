@@ -4,6 +4,9 @@
 #include <db/Dataset.h>
 #include <docgen/ReportProvider.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace zorvat::summaries {
 
 namespace {
@@ -176,13 +179,75 @@ std::optional<double> OReszlMegallReport::lineValue(docgen::ReportProvider &data
                                                     const QVariant &key, const QString &field, const QString &lineName)
 {
     db::Dataset *rows = data.source(lines, docgen::ReportProvider::SourceUse::Searched);
-    if (rows && rows->locate(keyField, key, Qt::CaseInsensitive))
-        return rows->value(field).toDouble();
+    if (rows) {
+        if (const int row = lineRow(data, *rows, keyField, key); row >= 0)
+            return rows->valueAt(row, rows->fieldIndex(field)).toDouble();
+    }
     if (rows)
         data.reportError(QStringLiteral("Nem létező EBEV sor: %1 (%2, azonosító: %3)")
                              .arg(lineName, data.value(institutions, QStringLiteral("NEV")).toString(),
                                   data.value(institutions, QStringLiteral("ID")).toString()));
     return std::nullopt;
+}
+
+namespace {
+
+bool isWholeNumber(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return true;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return std::trunc(value.toDouble()) == value.toDouble() && std::abs(value.toDouble()) < 9e15;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+Status OReszlMegallReport::prepare(docgen::ReportProvider &data)
+{
+    m_lineIndex = {}; // a new document reads its lines afresh
+    return CrossInstitutionReport::prepare(data);
+}
+
+int OReszlMegallReport::lineRow(docgen::ReportProvider &, db::Dataset &rows, const QString &keyField, const QVariant &key)
+{
+    // The lines are read again for every institution (bound to its ID).
+    const QVariant institution = rows.parameter(QStringLiteral("IntID"));
+    if (m_lineIndex.rows != &rows || m_lineIndex.institution != institution)
+        m_lineIndex = {&rows, institution, {}};
+    auto index = std::find_if(m_lineIndex.keys.begin(), m_lineIndex.keys.end(),
+                              [&](const KeyIndex &known) { return known.keyField == keyField; });
+    if (index == m_lineIndex.keys.end()) {
+        KeyIndex built{keyField, {}, {}};
+        const int column = rows.fieldIndex(keyField);
+        for (int row = 0; column >= 0 && row < rows.rowCount(); ++row) {
+            const QVariant value = rows.valueAt(row, column);
+            if (value.isNull())
+                continue;
+            if (isWholeNumber(value))
+                built.numbers.insert(value.toLongLong(), built.numbers.value(value.toLongLong(), row));
+            else
+                built.texts.insert(value.toString().toCaseFolded(), built.texts.value(value.toString().toCaseFolded(), row));
+        }
+        m_lineIndex.keys.push_back(std::move(built));
+        index = m_lineIndex.keys.end() - 1;
+    }
+    // As a search compares: numbers by value, texts without regard to case; a text key never
+    // equals a number (a key such as "1a" names no line).
+    if (isWholeNumber(key)) {
+        const auto found = index->numbers.constFind(key.toLongLong());
+        return found == index->numbers.cend() ? -1 : *found;
+    }
+    const auto found = index->texts.constFind(key.toString().toCaseFolded());
+    return found == index->texts.cend() ? -1 : *found;
 }
 
 QString OReszlMegallReport::hellToken(docgen::ReportProvider &data, const QString &token)

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QHash>
+
+#include <vector>
+
 #include <summaries/SummaryScheme.h>
 
 #include <docgen/CrossInstitutionReport.h>
@@ -56,6 +60,8 @@ public:
     static QString assetsSql(int category);
     static QString assetSumsSql();
 
+    Status prepare(docgen::ReportProvider &data) override;
+
 private:
     QString hellToken(docgen::ReportProvider &data, const QString &token);
     QString bsorToken(docgen::ReportProvider &data, const QString &token);
@@ -65,6 +71,24 @@ private:
     /// A field of the current institution's line; nullopt (and the message) when the line is missing.
     std::optional<double> lineValue(docgen::ReportProvider &data, const QString &keyField, const QVariant &key,
                                     const QString &field, const QString &lineName);
+    /// The row of the current institution's lines whose key field holds `key` (the first
+    /// such), -1 without one; keys compare as a search of the lines does (numbers by value,
+    /// texts without regard to case).
+    int lineRow(docgen::ReportProvider &data, db::Dataset &rows, const QString &keyField, const QVariant &key);
+
+    // The own tokens of one institution ask for its few dozen lines dozens of times: each key
+    // field's rows are indexed once per institution instead of searched for every token.
+    struct KeyIndex {
+        QString keyField;
+        QHash<qlonglong, int> numbers; // whole-number keys → first row
+        QHash<QString, int> texts;     // case-folded text keys → first row
+    };
+    struct LineIndex {
+        const db::Dataset *rows = nullptr;
+        QVariant institution; // the lines' IntID when they were indexed
+        std::vector<KeyIndex> keys; // one per key field asked (two at most)
+    };
+    LineIndex m_lineIndex;
 };
 
 } // namespace zorvat::summaries
