@@ -7,6 +7,8 @@
 // The working paper of the same institution, made by zorvat-cli as a whole process, is
 // timed by bench/p3-working-paper (target under 1 s).
 
+#include "BenchSupport.h"
+
 #include <core/UserDialogs.h>
 #include <db/Database.h>
 #include <db/DatasetModel.h>
@@ -28,7 +30,6 @@ namespace {
 
 constexpr int kInstitution = 1;
 constexpr int kTools = 2000;
-constexpr int kScreenRows = 30;
 
 class BenchDatabase {
 public:
@@ -89,12 +90,7 @@ void BM_OpenInspection(benchmark::State &state)
             state.SkipWithError(qPrintable(s.message()));
             break;
         }
-        db::DatasetModel model(window.dataset());
-        model.setColumns(window.gridColumns());
-        const int rows = std::min(model.rowCount(), kScreenRows);
-        for (int row = 0; row < rows; ++row)
-            for (int column = 0; column < model.columnCount(); ++column)
-                benchmark::DoNotOptimize(model.data(model.index(row, column)));
+        bench::showFirstScreen(window);
     }
 }
 BENCHMARK(BM_OpenInspection)->Unit(benchmark::kMillisecond);

@@ -13,6 +13,13 @@ using namespace zorvat::db;
 
 namespace {
 
+// Four rows of which the third fails to compute (an integer overflow) after two good ones.
+QString rowsFailingAtTheThird()
+{
+    return QStringLiteral("select X, case when X < 3 then X else abs(-9223372036854775807 - 1) end as Y from "
+                          "(select 1 as X union all select 2 union all select 3 union all select 4) t");
+}
+
 const QString kTetelSql = QStringLiteral("select T.*, (select NEV from XT_KOD where ID=T.KOD_ID) as KODNEV "
                                          "from XT_TETEL T where INTEZM_ID=:IntID order by AVBSZAM");
 
@@ -193,9 +200,7 @@ TEST_P(DatasetTest, OpenedAgainItReadsTheRowsOfItsNewParametersAlsoAfterTheConne
 
 TEST_P(DatasetTest, ARowThatCannotBeReadIsAnErrorNotTheEndOfTheData)
 {
-    // The third row fails to compute (an integer overflow) after two good ones.
-    const QString sql = QStringLiteral("select X, case when X < 3 then X else abs(-9223372036854775807 - 1) end as Y from "
-                                       "(select 1 as X union all select 2 union all select 3 union all select 4) t");
+    const QString sql = rowsFailingAtTheThird();
     Dataset ds(db());
     ds.setSql(sql);
     ds.setFetchSize(1);
@@ -295,8 +300,9 @@ TEST_P(DatasetTest, AKeptStatementIsBoundAgainOnEveryOpen)
         SCOPED_TRACE(institution);
         ds->setParameter(QStringLiteral("IntID"), institution);
         ASSERT_OK(ds->open());
-        if (rows > 0)
+        if (rows > 0) {
             EXPECT_EQ(ds->value(QStringLiteral("INTEZM_ID")).toInt(), institution);
+        }
         // Closed halfway (institution 1: 256 of 300 read) or after reading every row.
         if (institution == 1) {
             EXPECT_EQ(ds->rowCount(), 256);
@@ -1017,8 +1023,9 @@ QVariantList currentValues(const Dataset &ds, bool twice = false)
     const DatasetRow record = ds.record();
     for (int i = 0; i < ds.fieldCount(); ++i) {
         values << record.value(i);
-        if (twice)
+        if (twice) {
             EXPECT_EQ(record.value(i).typeId(), values.last().typeId());
+        }
     }
     return values;
 }
@@ -1142,8 +1149,7 @@ TEST_P(DatasetTest, ForwardReadingReopensWithNewParametersEmptyOrHalfRead)
 
 TEST_P(DatasetTest, ForwardReadingStopsAtARowThatCannotBeRead)
 {
-    const QString sql = QStringLiteral("select X, case when X < 3 then X else abs(-9223372036854775807 - 1) end as Y from "
-                                       "(select 1 as X union all select 2 union all select 3 union all select 4) t");
+    const QString sql = rowsFailingAtTheThird();
     Dataset ds(db());
     ds.setSql(sql);
     ds.setForwardReading(true);
