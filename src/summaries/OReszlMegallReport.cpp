@@ -180,7 +180,7 @@ std::optional<double> OReszlMegallReport::lineValue(docgen::ReportProvider &data
 {
     db::Dataset *rows = data.source(lines, docgen::ReportProvider::SourceUse::Searched);
     if (rows) {
-        if (const int row = lineRow(data, *rows, keyField, key); row >= 0)
+        if (const int row = lineRow(*rows, keyField, key); row >= 0)
             return rows->valueAt(row, rows->fieldIndex(field)).toDouble();
     }
     if (rows)
@@ -217,7 +217,7 @@ Status OReszlMegallReport::prepare(docgen::ReportProvider &data)
     return CrossInstitutionReport::prepare(data);
 }
 
-int OReszlMegallReport::lineRow(docgen::ReportProvider &, db::Dataset &rows, const QString &keyField, const QVariant &key)
+int OReszlMegallReport::lineRow(db::Dataset &rows, const QString &keyField, const QVariant &key)
 {
     // The lines are read again for every institution (bound to its ID).
     const QVariant institution = rows.parameter(QStringLiteral("IntID"));

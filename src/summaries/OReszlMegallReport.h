@@ -74,7 +74,7 @@ private:
     /// The row of the current institution's lines whose key field holds `key` (the first
     /// such), -1 without one; keys compare as a search of the lines does (numbers by value,
     /// texts without regard to case).
-    int lineRow(docgen::ReportProvider &data, db::Dataset &rows, const QString &keyField, const QVariant &key);
+    int lineRow(db::Dataset &rows, const QString &keyField, const QVariant &key);
 
     // The own tokens of one institution ask for its few dozen lines dozens of times: each key
     // field's rows are indexed once per institution instead of searched for every token.

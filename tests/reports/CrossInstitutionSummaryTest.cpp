@@ -291,8 +291,9 @@ TEST_P(CrossInstitutionSummaryTest, Program3InspectedByInspectableLines)
             EXPECT_EQ(groups.value(QString::fromUtf8(group)).contains(name), c.group && qstrcmp(c.group, group) == 0) << group;
         EXPECT_EQ(groups.value(QStringLiteral("INT")).contains(name), c.listed);
         EXPECT_EQ(open.contains(name), c.open != nullptr);
-        if (c.open)
+        if (c.open) {
             EXPECT_EQ(open.value(name), QString::fromUtf8(c.open));
+        }
     }
     // The counts: lines 4 and 16 are not counted, whatever their flags.
     EXPECT_EQ(listed(data, QStringLiteral("Ell1"), QStringLiteral("SZAM")), QStringList{QStringLiteral("2")});
@@ -363,14 +364,16 @@ TEST_P(CrossInstitutionSummaryTest, AssetCategoriesAndDeclaredSite)
         for (int n = 1; n <= 6; ++n)
             if (!listed(data, QStringLiteral("A%1").arg(n), QStringLiteral("AVBSZAM")).isEmpty())
                 lists[name] << n;
-        if (name == QLatin1String("1404"))
+        if (name == QLatin1String("1404")) {
             EXPECT_EQ(data.fieldValue(QStringLiteral("EM.S3DB")).value_or(QString()), QStringLiteral("1"));
+        }
     }
     for (const CategoryCase &c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(institutions.contains(QString::fromUtf8(c.name)), c.listed);
-        if (c.listed)
+        if (c.listed) {
             EXPECT_EQ(lists.value(QString::fromUtf8(c.name)), c.lists);
+        }
     }
     EXPECT_TRUE(data.messages().isEmpty()) << data.messages().join(", ").toStdString();
 }
