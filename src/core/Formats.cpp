@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -121,13 +122,14 @@ QString formatAbs(double absValue, const Section &s)
 {
     const double rounded = roundHalfAwayFromZero(absValue, s.maxDecimals);
     // Documents print amounts by the thousand: the digits are laid out in bytes and made a
-    // string once. printf's fixed notation is exact, and the value is already rounded.
-    // Beyond 2^52 units of the last decimal a double may sit exactly on a half, where printf
-    // rounds to even and Qt away from zero: there Qt's digits are kept.
+    // string once. Fixed notation from std::to_chars is exact (as printf's, several times
+    // faster), and the value is already rounded. Beyond 2^52 units of the last decimal a
+    // double may sit exactly on a half, where the exact digits round to even and Qt away
+    // from zero: there Qt's digits are kept.
     char fixed[352];
     int length = 0;
     if (s.maxDecimals <= 15 && rounded < 4.5e15 / scaleOf(s.maxDecimals)) {
-        length = std::snprintf(fixed, sizeof fixed, "%.*f", s.maxDecimals, rounded);
+        length = int(std::to_chars(fixed, fixed + sizeof fixed, rounded, std::chars_format::fixed, s.maxDecimals).ptr - fixed);
     } else {
         const QByteArray digits = QString::number(rounded, 'f', s.maxDecimals).toLatin1();
         length = int(std::min<qsizetype>(digits.size(), qsizetype(sizeof fixed) - 1));

@@ -91,6 +91,7 @@ Status DocumentFiller::fill(pugi::xml_document &document, pugi::xml_node root, p
     m_cancelled = false;
     m_unclosedToken.clear();
     m_recordedRow = {};
+    m_unlikeRecorded = {};
     m_recordingCopy = {};
     m_recordingSlots.clear();
     m_recordingValid = false;
@@ -740,15 +741,19 @@ constexpr int maxRecordAttempts = 8;
 
 bool DocumentFiller::mayRecordRow(pugi::xml_node row) const
 {
-    // Only a row of a table of the body can be written out as its record is filled: copies
-    // nested in other copies stay in the document until those are written.
-    if (!m_frames.empty() || !m_replies.empty())
-        return false;
-    if (!m_rowReplay)
+    // Only a row whose table is being written out as the scan goes (a table of the body,
+    // or one nested in the open copy of a repeated row) can be written as its record is
+    // filled: other copies stay in the document until what holds them is written.
+    if (!m_replies.empty() || !m_rowReplay)
         return false;
     const pugi::xml_node table = row.parent();
-    if (!table || table.parent() != m_root || !named(table, m_names->tbl))
+    if (!table || !named(table, m_names->tbl))
         return false;
+    if (table.parent() == m_root ? !m_frames.empty() : !isOpen(table))
+        return false;
+    for (const Frame &frame : m_frames)
+        if (!isOpen(frame.copy))
+            return false;
     return m_recordAttempts.unit != row.internal_object() || m_recordAttempts.count < maxRecordAttempts;
 }
 
@@ -848,7 +853,32 @@ void DocumentFiller::finishRecording(pugi::xml_node copy)
     m_copiedNodes = 0;
     for (ReplyPlace &place : places)
         place.element = {};
-    m_recordedRow = RecordedRow{row.internal_object(), m_removals - m_writtenRemovals, true, std::move(places), std::move(xml)};
+    StringWriter rowTemplate;
+    row.print(rowTemplate, "", outputFlags, pugi::encoding_utf8);
+    m_recordedRow = RecordedRow{row.internal_object(), m_removals - m_writtenRemovals, true, std::move(places),
+                                std::move(xml), std::move(rowTemplate.text)};
+}
+
+bool DocumentFiller::adoptRecording(pugi::xml_node row)
+{
+    // The same template row elsewhere (in the next copy of the row that holds its table)
+    // fills the same way: what was recorded serves it too, once its table is written up
+    // to it. Another template row is compared once.
+    const pugi::xml_node table = row.parent();
+    if (!isOpen(table) || table.first_child() != row)
+        return false;
+    const quint64 removals = m_removals - m_writtenRemovals;
+    if (m_unlikeRecorded.unit == row.internal_object() && m_unlikeRecorded.removals == removals)
+        return false;
+    StringWriter printed;
+    row.print(printed, "", outputFlags, pugi::encoding_utf8);
+    if (printed.text != m_recordedRow.rowTemplate) {
+        m_unlikeRecorded = {row.internal_object(), removals};
+        return false;
+    }
+    m_recordedRow.unit = row.internal_object();
+    m_recordedRow.removals = removals;
+    return true;
 }
 
 DocumentFiller::RowFill DocumentFiller::fillRecordedRow(pugi::xml_node row)
@@ -856,8 +886,9 @@ DocumentFiller::RowFill DocumentFiller::fillRecordedRow(pugi::xml_node row)
     const RecordedRow &recorded = m_recordedRow;
     // What is written out lies before the scan; the row itself goes only when its list
     // ends, with a removal that is not a write (as for the copy limit).
-    if (!recorded.replayable || recorded.unit != row.internal_object()
-        || recorded.removals != m_removals - m_writtenRemovals || !m_replies.empty())
+    if (!recorded.replayable || !m_replies.empty())
+        return RowFill::NotReplayable;
+    if ((recorded.unit != row.internal_object() || recorded.removals != m_removals - m_writtenRemovals) && !adoptRecording(row))
         return RowFill::NotReplayable;
     std::string &out = m_rowXml;
     out = recorded.xml.front();
@@ -962,15 +993,18 @@ void DocumentFiller::writeAndRemove(pugi::xml_node node)
 
 void DocumentFiller::flushBefore(pugi::xml_node paragraph)
 {
-    // The block of the root that holds the paragraph, and its row when it is a table.
-    pugi::xml_node block = paragraph;
-    pugi::xml_node row;
-    while (block && block.parent() != m_root) {
-        row = block;
-        block = block.parent();
-    }
-    if (!block)
+    // The way down from the root: m_path[0] is the block of the root that holds the
+    // paragraph, the last is the paragraph.
+    std::vector<pugi::xml_node> &path = m_path;
+    path.clear();
+    pugi::xml_node node = paragraph;
+    for (; node && node != m_root; node = node.parent())
+        path.push_back(node);
+    if (!node || path.empty())
         return;
+    std::reverse(path.begin(), path.end());
+    const pugi::xml_node block = path.front();
+    const pugi::xml_node row = path.size() > 1 ? path[1] : pugi::xml_node();
     if (block.previous_sibling() || (row && row.previous_sibling(m_names->tr.c_str())))
         m_copiedNodes = 0; // what was copied before is being written out
 
@@ -985,41 +1019,116 @@ void DocumentFiller::flushBefore(pugi::xml_node paragraph)
             open(m_root);
         }
     }
+    // m_open[base + i] is path[i] while the two agree.
+    const size_t base = m_open.front() == m_root ? 1 : 2;
 
-    // Blocks before the current one are finished: a table whose rows were partly written
-    // gets the rest and its end tag.
-    while (pugi::xml_node first = m_root.first_child()) {
-        if (first == block)
+    // Open elements off the way are finished (the scan only goes forward): the rest of
+    // each, then its end tag.
+    size_t agreeing = 0;
+    while (base + agreeing < m_open.size() && agreeing < path.size() && m_open[base + agreeing] == path[agreeing])
+        ++agreeing;
+    closeOpenAbove(base + agreeing);
+
+    // Down the way, in each open element what lies before the way is finished. The
+    // paragraph's own neighbours in a cell stay until the cell is written: whether the
+    // paragraph may be removed depends on what comes right before it.
+    for (size_t level = 0; level < path.size(); ++level) {
+        const bool paragraphLevel = level + 1 == path.size();
+        if (level > 0 && (paragraphLevel || m_open.size() < base + level))
+            break; // the paragraph's neighbours, or a parent that is not open
+        const pugi::xml_node parent = level == 0 ? m_root : path[level - 1];
+        while (parent.first_child() != path[level])
+            writeAndRemove(parent.first_child());
+        if (paragraphLevel)
             break;
-        if (m_open.size() > 0 && m_open.back() == first) {
-            for (pugi::xml_node child : first.children()) {
-                splitBreaksIn(child);
-                child.print(*m_writer, "", outputFlags, pugi::encoding_utf8);
-            }
-            const std::string end = std::string("</") + first.name() + '>';
-            m_writer->write(end.data(), end.size());
-            m_open.pop_back();
-            m_root.remove_child(first);
-            ++m_removals;
-            ++m_writtenRemovals;
-            continue;
-        }
-        writeAndRemove(first);
+        if (m_open.size() > base + level)
+            continue; // open already
+        if (!mayOpen(level))
+            break;
+        open(path[level]);
     }
+}
 
-    // Rows of a table of the root before the current row are finished too. The table is
-    // opened only when it has such a row, so a table whose rows all go still vanishes whole.
-    if (!named(block, m_names->tbl) || !row)
-        return;
-    bool finishedRow = false;
-    for (pugi::xml_node child = block.first_child(); child && child != row; child = child.next_sibling())
-        finishedRow = finishedRow || (!named(child, m_names->tblPr) && !named(child, m_names->tblGrid));
-    if (!finishedRow)
-        return;
-    if (m_open.back() != block)
-        open(block);
-    while (block.first_child() != row)
-        writeAndRemove(block.first_child());
+bool DocumentFiller::mayOpen(size_t level)
+{
+    const std::vector<pugi::xml_node> &path = m_path;
+    const pugi::xml_node node = path[level];
+    const auto tableBelow = [&] {
+        for (size_t i = level + 1; i < path.size(); ++i)
+            if (named(path[i], m_names->tbl))
+                return true;
+        return false;
+    };
+    if (named(node, m_names->tbl)) {
+        // Only once it has a finished row, so a table whose rows all go still vanishes whole.
+        for (pugi::xml_node child = node.first_child(); child && child != path[level + 1]; child = child.next_sibling())
+            if (!named(child, m_names->tblPr) && !named(child, m_names->tblGrid))
+                return true;
+        return false;
+    }
+    // Below the root, only for the rows of a table nested in a repeated row: a row that is
+    // the copy of a list's record and will not be copied or removed whole, and its cell.
+    if (level == 0 || !m_rowReplay || !tableBelow())
+        return false;
+    if (named(node, m_names->tc))
+        return true;
+    if (!named(node, m_names->tr) || !isSettledCopy(node))
+        return false;
+    if (node == m_recordingCopy) {
+        // A row holding a table is written as the scan goes rather than recorded.
+        m_recordingCopy = {};
+        m_recordingValid = false;
+    }
+    return true;
+}
+
+bool DocumentFiller::isSettledCopy(pugi::xml_node row)
+{
+    auto frame = std::find_if(m_frames.begin(), m_frames.end(), [&](const Frame &f) { return f.copy == row; });
+    if (frame == m_frames.end())
+        return false;
+    if (!frame->settled) {
+        // Asked once the scan is past the token that repeated the row: a T or t token left
+        // in its own cells would copy or remove it.
+        const std::string repeat = m_start + "T ";
+        const std::string repeatInPlace = m_start + "t ";
+        bool settled = true;
+        pugi::xml_node node = row.first_child();
+        while (node && settled) {
+            if (isParagraph(node)) {
+                const ParagraphText text(node, *m_names);
+                settled = text.text().find(repeat) == std::string::npos && text.text().find(repeatInPlace) == std::string::npos;
+            } else if (isContainer(node) && !named(node, m_names->tbl) && node.first_child()) {
+                node = node.first_child();
+                continue;
+            }
+            while (node != row && !node.next_sibling())
+                node = node.parent();
+            if (node == row)
+                break;
+            node = node.next_sibling();
+        }
+        frame->settled = settled;
+    }
+    return *frame->settled;
+}
+
+void DocumentFiller::closeOpenAbove(size_t keep)
+{
+    // Innermost first: what is left of each, then its end tag; it then leaves the tree.
+    while (m_open.size() > keep) {
+        const pugi::xml_node element = m_open.back();
+        for (pugi::xml_node child : element.children()) {
+            splitBreaksIn(child);
+            child.print(*m_writer, "", outputFlags, pugi::encoding_utf8);
+        }
+        const std::string end = std::string("</") + element.name() + '>';
+        m_writer->write(end.data(), end.size());
+        m_open.pop_back();
+        element.parent().remove_child(element);
+        ++m_removals;
+        ++m_writtenRemovals;
+    }
 }
 
 void DocumentFiller::finish()

@@ -36,8 +36,10 @@ public:
     /// back here; so does a cancellation. What was written by then is to be discarded.
     Status fill(pugi::xml_document &document, pugi::xml_node root, pugi::xml_writer &writer);
     bool wasCancelled() const { return m_cancelled; }
-    /// Rows of a table of the body are written from the XML their first copies recorded
-    /// (see RecordedRow); off, every record is copied and filled: the same document, slower.
+    /// Repeated rows are written from the XML their first copies recorded (see RecordedRow),
+    /// also in a table nested in the copy of a repeated row, which is then written out as the
+    /// scan goes (see mayOpen()); off, every record is copied and filled, and only the body
+    /// and its own tables are written as the scan goes: the same document, slower.
     void setRowReplay(bool on) { m_rowReplay = on; }
     /// After a fill that stopped at a start marker without an end marker: the text from
     /// that marker on (at most some 40 characters); empty otherwise.
@@ -55,6 +57,9 @@ private:
         pugi::xml_node copy;
         pugi::xml_node templateParagraph;
         size_t offset = 0;
+        // For a row: no T or t token is left in its own cells (outside tables nested in
+        // it), so nothing will copy or remove it whole: its finished part may be written.
+        std::optional<bool> settled;
     };
     enum class Kind { Plain, B, D, F, P, T, t, W };
 
@@ -87,10 +92,14 @@ private:
     void recordReply(const ParagraphText &text, Kind kind, const QString &argument, bool replied);
     void finishRecording(pugi::xml_node copy);
     RowFill fillRecordedRow(pugi::xml_node row);
+    bool adoptRecording(pugi::xml_node row);
     std::optional<QString> replayedReply(const QString &argument);
 
     bool withinCopyLimit(pugi::xml_node unit, bool repeatedTemplate);
     void flushBefore(pugi::xml_node paragraph);
+    bool mayOpen(size_t level);
+    bool isSettledCopy(pugi::xml_node row);
+    void closeOpenAbove(size_t keep);
     void open(pugi::xml_node element);
     bool isOpen(const pugi::xml_node &element) const;
     void writeAndRemove(pugi::xml_node node);
@@ -111,8 +120,11 @@ private:
     pugi::xml_document *m_document = nullptr;
     pugi::xml_writer *m_writer = nullptr;
     // Elements whose start tag is written, outermost first: the document element, the
-    // body, and a table of the body whose first rows are written.
+    // body, then along the way down to the paragraph being scanned: a table whose first
+    // rows are written and, within the copy of a repeated row, the row, its cell and a
+    // table in it (see mayOpen()).
     std::vector<pugi::xml_node> m_open;
+    std::vector<pugi::xml_node> m_path; // reused by flushBefore()
     std::vector<Frame> m_frames;
     // Containers known to hold no closing token after the place a search failed,
     // valid while no node has been removed since (a freed node's address may come back).
@@ -148,7 +160,14 @@ private:
         bool replayable = false; // false: this row is filled by copying
         std::vector<ReplyPlace> places;
         std::vector<std::string> xml; // around the replies: one more than the places
+        std::string rowTemplate; // the template row as it printed when recorded
     };
+    // A template row found unlike the recorded one, while nothing has been removed since.
+    struct TemplateSeen {
+        const void *unit = nullptr;
+        quint64 removals = 0;
+    };
+    TemplateSeen m_unlikeRecorded;
     bool m_rowReplay = true;
     RecordedRow m_recordedRow;
     pugi::xml_node m_recordingCopy; // the copy being recorded, while its record is filled

@@ -61,8 +61,10 @@ public:
     const QString &saveAsFileName() const { return m_saveAsFileName; }
     void setSaveAsFileName(const QString &path) { m_saveAsFileName = path; }
 
-    /// Repeated rows written from the XML recorded from their first copies (on by default);
-    /// off, every record is copied and filled. The document is the same either way.
+    /// Repeated rows written from the XML recorded from their first copies, also in a table
+    /// nested in a repeated row (on by default); off, every record is copied and filled, and
+    /// only the body and its own tables are written as the fill goes. The document is the
+    /// same either way.
     void setRowReplay(bool on) { m_rowReplay = on; }
 
     /// Converts old ".doc" templates; its office program can be changed.

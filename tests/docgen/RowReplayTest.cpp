@@ -1,6 +1,6 @@
-// Rows of a body table are written from the XML their first copy recorded: whatever the
-// replies, the document, the status and the calls to the provider are those of copying
-// and filling every record.
+// Rows of a list are written from the XML their first copy recorded, and a table nested in
+// a repeated row is written out as its rows are filled: whatever the replies, the document,
+// the status and the calls to the provider are those of copying and filling every record.
 #include "DocxFixture.h"
 #include "ScriptedProvider.h"
 
@@ -72,6 +72,38 @@ std::function<void(ScriptedProvider &)> onRecord(const char *field, int record, 
     };
 }
 
+// A row whose cells hold XML as it stands: paragraphs and nested tables.
+QString rowOf(const QStringList &cells)
+{
+    QString xml = QStringLiteral("<w:tr>");
+    for (const QString &cell : cells)
+        xml += QStringLiteral(R"(<w:tc><w:tcPr><w:tcW w:w="4000" w:type="dxa"/></w:tcPr>%1</w:tc>)").arg(cell);
+    return xml + QStringLiteral("</w:tr>");
+}
+
+// A section per record of K, in a one-cell table, holding `inner` between paragraphs.
+QString sections(const QString &inner, const QString &after = QString())
+{
+    return p({QStringLiteral("Intézmények")}) +
+           table({rowOf({p({QStringLiteral("{T K NEXT}{F K.NEV}")}) + p({QStringLiteral("Tételek:")}) + inner +
+                         p({QStringLiteral("Összesen: {F K.NEV}")}) + after})}) +
+           p({QStringLiteral("Vége")});
+}
+
+// K has as many records as `perSection` has numbers; L has those many records in turn.
+std::function<void(ScriptedProvider &)> perSection(QList<int> counts, std::function<void(ScriptedProvider &)> more = {})
+{
+    return records(0, [counts, more](ScriptedProvider &provider) {
+        provider.recordCounts.insert(QStringLiteral("K"), int(counts.size()));
+        provider.fields.insert(QStringLiteral("K.NEV"), QStringLiteral("Intézmény {n}"));
+        provider.countsPerRun.insert(QStringLiteral("L"), counts);
+        if (more)
+            more(provider);
+    });
+}
+
+const QString nestedList = table({header, listRow});
+
 class RowReplay : public ::testing::TestWithParam<ReplayCase> {};
 
 TEST_P(RowReplay, GivesWhatCopyingEveryRecordGives)
@@ -133,6 +165,51 @@ INSTANTIATE_TEST_SUITE_P(
                        provider.fields.insert(QStringLiteral("K.NEV"), QStringLiteral("Intézmény {n}"));
                    })},
         ReplayCase{"two lists over one source", listTable + table({header, listRow}), records(9)},
+        // Lists in a table nested in a repeated row: their rows are written as the sections are.
+        ReplayCase{"a nested list with a header row, sections of every size", sections(nestedList),
+                   perSection({3, 0, 1, 5, 2})},
+        ReplayCase{"a nested list without a header row", sections(table({listRow})), perSection({2, 0, 3, 1, 4})},
+        ReplayCase{"two nested lists of one template in a section",
+                   sections(nestedList + p({QStringLiteral("Közben")}) + nestedList), perSection({2, 3, 0, 4, 1, 2})},
+        ReplayCase{"a nested list with lines and empty replies", sections(nestedList),
+                   perSection({3, 4, 2}, [](ScriptedProvider &provider) {
+                       onRecord("L.MEGJ", 2, "első\nmásodik")(provider);
+                       onRecord("L.NEV", 3, "")(provider);
+                   })},
+        ReplayCase{"a second list in the repeated row's own cells",
+                   p({QStringLiteral("Lista")}) +
+                       table({rowOf({p({QStringLiteral("{T K NEXT}{F K.NEV}")}) + nestedList,
+                                     p({QStringLiteral("{T M NEXT}{F M.NEV}")})})}),
+                   perSection({2, 1, 3}, [](ScriptedProvider &provider) {
+                       provider.recordCounts.insert(QStringLiteral("M"), 2);
+                       provider.fields.insert(QStringLiteral("M.NEV"), QStringLiteral("M{n}"));
+                   })},
+        ReplayCase{"a row copied in place after a nested list",
+                   p({QStringLiteral("Lista")}) +
+                       table({rowOf({p({QStringLiteral("{T K NEXT}{F K.NEV}")}) + nestedList,
+                                     p({QStringLiteral("{t M NEXT}{F M.NEV}")})})}),
+                   perSection({2, 3}, [](ScriptedProvider &provider) {
+                       provider.recordCounts.insert(QStringLiteral("M"), 2);
+                       provider.fields.insert(QStringLiteral("M.NEV"), QStringLiteral("M{n}"));
+                   })},
+        ReplayCase{"the cell's last paragraph removed after a nested list",
+                   sections(nestedList, p({QStringLiteral("Megjegyzés")}) + p({QStringLiteral("{P M NEXT}{F M.NEV}")})),
+                   perSection({2, 1, 3}, [](ScriptedProvider &provider) { provider.recordCounts.insert(QStringLiteral("M"), 0); })},
+        ReplayCase{"a conditional block over a nested list",
+                   sections(p({QStringLiteral("{D REJT}")}) + nestedList + p({QStringLiteral("{D END}rejtve")}) + nestedList),
+                   perSection({2, 3, 1, 2, 0, 1}, [](ScriptedProvider &provider) {
+                       provider.conditions.insert(QStringLiteral("REJT"), true);
+                   })},
+        ReplayCase{"lists nested two deep",
+                   sections(table({rowOf({p({QStringLiteral("{T J NEXT}{F J.NEV}")}) + nestedList})})),
+                   perSection({2, 0, 3, 1, 2, 2, 1, 0}, [](ScriptedProvider &provider) {
+                       provider.recordCounts.insert(QStringLiteral("J"), 2);
+                       provider.fields.insert(QStringLiteral("J.NEV"), QStringLiteral("J{n}"));
+                   })},
+        ReplayCase{"cancelled in a nested list", sections(nestedList),
+                   perSection({3, 4, 5, 2}, [](ScriptedProvider &provider) { provider.cancelAfterTokens = 45; })},
+        ReplayCase{"a failing field in a nested list", sections(nestedList),
+                   perSection({3, 4, 5, 2}, [](ScriptedProvider &provider) { provider.failOnToken = QStringLiteral("L.MEGJ@4"); })},
         ReplayCase{"a token split over runs",
                    table({header, QStringLiteral("<w:tr><w:tc>") + p({QStringLiteral("{T L NEXT}{F L."), QStringLiteral("NEV}")}) +
                                       QStringLiteral("</w:tc></w:tr>")}),

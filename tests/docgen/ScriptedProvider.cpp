@@ -33,8 +33,13 @@ std::optional<bool> ScriptedProvider::rowCommand(const QString &source, const QS
     std::optional<bool> answer;
     if (recordCounts.contains(source)) {
         int &position = m_position[source];
+        if (position == 0)
+            ++m_runs[source];
         ++position;
-        answer = command == QLatin1String("NEXT") && position <= recordCounts.value(source);
+        const QList<int> runs = countsPerRun.value(source);
+        const int run = m_runs.value(source);
+        const int count = run <= runs.size() ? runs.at(run - 1) : recordCounts.value(source);
+        answer = command == QLatin1String("NEXT") && position <= count;
         if (!*answer)
             position = 0;
     }

@@ -18,6 +18,7 @@ public:
     QHash<QString, QString> recordFields; ///< "SRC.FIELD@n" -> the reply on record n only
     QStringList missingFields;          ///< "SRC.FIELD@n": no reply on record n (the token stays)
     QHash<QString, int> recordCounts;   ///< source -> records; missing source: nullopt
+    QHash<QString, QList<int>> countsPerRun; ///< source -> records of its first, second… run through (else recordCounts)
     QHash<QString, bool> conditions;    ///< missing: nullopt
     int cancelAfterTokens = -1;         ///< asks to stop when this many tokens were seen
     QString failOnToken;                ///< fail() when this token or field ("SRC.FIELD@n": on record n) is asked
@@ -35,6 +36,7 @@ public:
 
 private:
     QHash<QString, int> m_position; // source -> current record (0 = closed)
+    QHash<QString, int> m_runs;     // source -> run throughs begun
     mutable int m_tokensSeen = 0;
 };
 
