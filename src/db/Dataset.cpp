@@ -568,6 +568,9 @@ void Dataset::addLookupField(const QString &name, const QString &keyField, Datas
 
 int Dataset::fieldIndex(const QString &name) const
 {
+    // Names are kept in capitals and mostly asked so: then no capitalised copy is made.
+    if (const auto exact = m_fieldIndex.constFind(name); exact != m_fieldIndex.cend())
+        return *exact;
     return m_fieldIndex.value(name.toUpper(), -1);
 }
 

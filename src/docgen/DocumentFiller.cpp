@@ -19,6 +19,15 @@ constexpr qsizetype maxCommandLength = 255;
 // row or cell count up here; reaching it means a repetition keeps copying itself.
 constexpr size_t maxCopyNodes = 10000000;
 
+// `node` is `container` or lies in it.
+bool within(pugi::xml_node node, const pugi::xml_node &container)
+{
+    for (; node; node = node.parent())
+        if (node == container)
+            return true;
+    return false;
+}
+
 bool named(const pugi::xml_node &node, const std::string &name)
 {
     return std::strcmp(node.name(), name.c_str()) == 0;
@@ -91,6 +100,7 @@ Status DocumentFiller::fill(pugi::xml_document &document, pugi::xml_node root, p
     m_cancelled = false;
     m_unclosedToken.clear();
     m_recordedRow = {};
+    m_recordedTemplate.reset();
     m_unlikeRecorded = {};
     m_recordingCopy = {};
     m_recordingSlots.clear();
@@ -572,6 +582,10 @@ std::optional<DocumentFiller::Position> DocumentFiller::removeRow(pugi::xml_node
     pugi::xml_node table = row.parent();
     while (table && !named(table, m_names->tbl))
         table = table.parent();
+    // A template counted last stays counted when it lies outside what goes: a list nested
+    // in the copy of a repeated row ends in every copy, and the row's template is not in it.
+    const bool keepCount = m_lastTemplateCount.unit && m_lastTemplateCount.removals == m_removals - m_writtenRemovals
+        && !within(m_lastTemplateCount.unit, table ? table : row);
     row.parent().remove_child(row);
     ++m_removals;
     // A table without rows is not a valid table: it goes with its last row (unless its
@@ -579,6 +593,8 @@ std::optional<DocumentFiller::Position> DocumentFiller::removeRow(pugi::xml_node
     if (table && !isOpen(table) && !table.child(m_names->tr.c_str()) && !table.child(m_names->sdt.c_str())
         && !table.child(m_names->customXml.c_str()))
         table.parent().remove_child(table);
+    if (keepCount)
+        m_lastTemplateCount.removals = m_removals - m_writtenRemovals;
     return next;
 }
 
@@ -622,14 +638,8 @@ void DocumentFiller::dropFramesInside(pugi::xml_node removed)
     // Wherever they are in the stack: a repetition whose copy or template goes ends with it.
     // (Repetitions do not always nest: a row repeated from inside a repeated paragraph
     // copies that paragraph's template along.)
-    const auto within = [&](pugi::xml_node node) {
-        for (; node; node = node.parent())
-            if (node == removed)
-                return true;
-        return false;
-    };
     for (auto it = m_frames.begin(); it != m_frames.end();) {
-        if (within(it->copy) || within(it->templateParagraph)) {
+        if (within(it->copy, removed) || within(it->templateParagraph, removed)) {
             if (it->copy == m_recordingCopy) {
                 m_recordingCopy = {};
                 m_recordingValid = false;
@@ -657,7 +667,7 @@ bool DocumentFiller::withinCopyLimit(pugi::xml_node unit, bool repeatedTemplate)
     // before the scan, and a template is removed when its repetition ends.
     UnitCount &known = m_lastTemplateCount;
     const quint64 removals = m_removals - m_writtenRemovals;
-    if (!repeatedTemplate || known.unit != unit.internal_object() || known.removals != removals) {
+    if (!repeatedTemplate || known.unit != unit || known.removals != removals) {
         size_t count = 0;
         size_t breaks = 0;
         pugi::xml_node node = unit;
@@ -681,7 +691,7 @@ bool DocumentFiller::withinCopyLimit(pugi::xml_node unit, bool repeatedTemplate)
                 break;
             node = next;
         }
-        known = repeatedTemplate ? UnitCount{unit.internal_object(), removals, count, breaks} : UnitCount{};
+        known = repeatedTemplate ? UnitCount{unit, removals, count, breaks} : UnitCount{};
         m_pendingBreaks += breaks;
         m_copiedNodes += count;
         return true;
@@ -731,6 +741,26 @@ std::string replyMarker(size_t index)
 std::string printedMarker(size_t index)
 {
     return "&#01;" + std::to_string(index) + "&#02;";
+}
+
+// The same elements, attributes and text in the same order: the two print the same.
+bool sameTree(const pugi::xml_node &a, const pugi::xml_node &b)
+{
+    if (a.type() != b.type() || std::strcmp(a.name(), b.name()) != 0 || std::strcmp(a.value(), b.value()) != 0)
+        return false;
+    pugi::xml_attribute x = a.first_attribute();
+    pugi::xml_attribute y = b.first_attribute();
+    for (; x && y; x = x.next_attribute(), y = y.next_attribute())
+        if (std::strcmp(x.name(), y.name()) != 0 || std::strcmp(x.value(), y.value()) != 0)
+            return false;
+    if (x || y)
+        return false;
+    pugi::xml_node i = a.first_child();
+    pugi::xml_node j = b.first_child();
+    for (; i && j; i = i.next_sibling(), j = j.next_sibling())
+        if (!sameTree(i, j))
+            return false;
+    return !i && !j;
 }
 
 // A row that keeps failing to record (replies that are not plain text on every record,
@@ -853,10 +883,9 @@ void DocumentFiller::finishRecording(pugi::xml_node copy)
     m_copiedNodes = 0;
     for (ReplyPlace &place : places)
         place.element = {};
-    StringWriter rowTemplate;
-    row.print(rowTemplate, "", outputFlags, pugi::encoding_utf8);
-    m_recordedRow = RecordedRow{row.internal_object(), m_removals - m_writtenRemovals, true, std::move(places),
-                                std::move(xml), std::move(rowTemplate.text)};
+    m_recordedRow = RecordedRow{row.internal_object(), m_removals - m_writtenRemovals, true, std::move(places), std::move(xml)};
+    m_recordedTemplate.reset();
+    m_recordedTemplate.append_copy(row);
 }
 
 bool DocumentFiller::adoptRecording(pugi::xml_node row)
@@ -870,9 +899,7 @@ bool DocumentFiller::adoptRecording(pugi::xml_node row)
     const quint64 removals = m_removals - m_writtenRemovals;
     if (m_unlikeRecorded.unit == row.internal_object() && m_unlikeRecorded.removals == removals)
         return false;
-    StringWriter printed;
-    row.print(printed, "", outputFlags, pugi::encoding_utf8);
-    if (printed.text != m_recordedRow.rowTemplate) {
+    if (!sameTree(row, m_recordedTemplate.first_child())) {
         m_unlikeRecorded = {row.internal_object(), removals};
         return false;
     }

@@ -134,7 +134,7 @@ private:
     // The nodes and paragraph breaks of the template last repeated, while no node has
     // been removed since.
     struct UnitCount {
-        const void *unit = nullptr;
+        pugi::xml_node unit;
         quint64 removals = 0;
         size_t nodes = 0;
         size_t breaks = 0;
@@ -160,8 +160,8 @@ private:
         bool replayable = false; // false: this row is filled by copying
         std::vector<ReplyPlace> places;
         std::vector<std::string> xml; // around the replies: one more than the places
-        std::string rowTemplate; // the template row as it printed when recorded
     };
+    pugi::xml_document m_recordedTemplate; // the recorded row's template, as it was
     // A template row found unlike the recorded one, while nothing has been removed since.
     struct TemplateSeen {
         const void *unit = nullptr;
