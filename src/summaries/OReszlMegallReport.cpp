@@ -180,12 +180,19 @@ std::optional<double> OReszlMegallReport::lineValue(docgen::ReportProvider &data
 {
     db::Dataset *rows = data.source(lines, docgen::ReportProvider::SourceUse::Searched);
     if (rows) {
-        if (const int row = lineRow(*rows, keyField, key); row >= 0)
-            return rows->valueAt(row, rows->fieldIndex(field)).toDouble();
+        if (const int row = lineRow(*rows, keyField, key); row >= 0) {
+            // A document asks the same two or three fields thousands of times.
+            auto &columns = m_lineIndex.columns;
+            auto known = std::find_if(columns.begin(), columns.end(), [&](const auto &column) { return column.first == field; });
+            if (known == columns.end())
+                known = columns.insert(columns.end(), {field, rows->fieldIndex(field)});
+            return rows->valueAt(row, known->second).toDouble();
+        }
     }
     if (rows)
         data.reportError(QStringLiteral("Nem létező EBEV sor: %1 (%2, azonosító: %3)")
-                             .arg(lineName, data.value(institutions, QStringLiteral("NEV")).toString(),
+                             .arg(lineName.isEmpty() ? key.toString() : lineName,
+                                  data.value(institutions, QStringLiteral("NEV")).toString(),
                                   data.value(institutions, QStringLiteral("ID")).toString()));
     return std::nullopt;
 }
@@ -222,7 +229,7 @@ int OReszlMegallReport::lineRow(db::Dataset &rows, const QString &keyField, cons
     // The lines are read again for every institution (bound to its ID).
     const QVariant institution = rows.parameter(QStringLiteral("IntID"));
     if (m_lineIndex.rows != &rows || m_lineIndex.institution != institution)
-        m_lineIndex = {&rows, institution, {}};
+        m_lineIndex = {&rows, institution, {}, {}};
     auto index = std::find_if(m_lineIndex.keys.begin(), m_lineIndex.keys.end(),
                               [&](const KeyIndex &known) { return known.keyField == keyField; });
     if (index == m_lineIndex.keys.end()) {
@@ -304,7 +311,7 @@ QString OReszlMegallReport::foToken(docgen::ReportProvider &data, const QString 
     const QString lineField = QStringLiteral("FT_EBEVSZOV_ID");
     // ELLENORZENDO (1), HELLELFOG (2) or their difference of one line.
     auto value = [&](int line) -> std::optional<double> {
-        auto field = [&](const QString &name) { return lineValue(data, lineField, line, name, QString::number(line)); };
+        auto field = [&](const QString &name) { return lineValue(data, lineField, line, name); };
         if (selector == QLatin1String("1"))
             return field(QStringLiteral("ELLENORZENDO"));
         if (selector == QLatin1String("2"))

@@ -68,9 +68,10 @@ private:
     /// "FO" + selector + any character + code: of the code's lines ELLENORZENDO (selector
     /// "1"), HELLELFOG ("2"), otherwise HELLELFOG − ELLENORZENDO, added with their signs.
     QString foToken(docgen::ReportProvider &data, const QString &token);
-    /// A field of the current institution's line; nullopt (and the message) when the line is missing.
+    /// A field of the current institution's line; nullopt (and the message, naming the line
+    /// `lineName`, else by its key) when the line is missing.
     std::optional<double> lineValue(docgen::ReportProvider &data, const QString &keyField, const QVariant &key,
-                                    const QString &field, const QString &lineName);
+                                    const QString &field, const QString &lineName = QString());
     /// The row of the current institution's lines whose key field holds `key` (the first
     /// such), -1 without one; keys compare as a search of the lines does (numbers by value,
     /// texts without regard to case).
@@ -87,6 +88,7 @@ private:
         const db::Dataset *rows = nullptr;
         QVariant institution; // the lines' IntID when they were indexed
         std::vector<KeyIndex> keys; // one per key field asked (two at most)
+        std::vector<std::pair<QString, int>> columns; // the value fields asked, by name
     };
     LineIndex m_lineIndex;
 };
