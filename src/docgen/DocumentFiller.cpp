@@ -412,17 +412,25 @@ void DocumentFiller::splitBreaksIn(pugi::xml_node node)
         splitAtBreaks(node);
         return;
     }
-    pugi::xml_node current = node.first_child();
+    forEachParagraph(node, true, [this](pugi::xml_node paragraph) { return splitAtBreaks(paragraph); });
+}
+
+template <typename Visit>
+void DocumentFiller::forEachParagraph(pugi::xml_node container, bool intoTables, Visit visit) const
+{
+    pugi::xml_node current = container.first_child();
     while (current) {
         if (isParagraph(current)) {
-            current = splitAtBreaks(current);
-        } else if (isContainer(current) && current.first_child()) {
+            current = visit(current);
+            if (!current)
+                return;
+        } else if (isContainer(current) && current.first_child() && (intoTables || !named(current, m_names->tbl))) {
             current = current.first_child();
             continue;
         }
-        while (current != node && !current.next_sibling())
+        while (current != container && !current.next_sibling())
             current = current.parent();
-        if (current == node)
+        if (current == container)
             break;
         current = current.next_sibling();
     }
@@ -1120,21 +1128,11 @@ bool DocumentFiller::isSettledCopy(pugi::xml_node row)
         const std::string repeat = m_start + "T ";
         const std::string repeatInPlace = m_start + "t ";
         bool settled = true;
-        pugi::xml_node node = row.first_child();
-        while (node && settled) {
-            if (isParagraph(node)) {
-                const ParagraphText text(node, *m_names);
-                settled = text.text().find(repeat) == std::string::npos && text.text().find(repeatInPlace) == std::string::npos;
-            } else if (isContainer(node) && !named(node, m_names->tbl) && node.first_child()) {
-                node = node.first_child();
-                continue;
-            }
-            while (node != row && !node.next_sibling())
-                node = node.parent();
-            if (node == row)
-                break;
-            node = node.next_sibling();
-        }
+        forEachParagraph(row, false, [&](pugi::xml_node paragraph) {
+            const ParagraphText text(paragraph, *m_names);
+            settled = text.text().find(repeat) == std::string::npos && text.text().find(repeatInPlace) == std::string::npos;
+            return settled ? paragraph : pugi::xml_node();
+        });
         frame->settled = settled;
     }
     return *frame->settled;

@@ -75,6 +75,11 @@ private:
     void writeReply(ParagraphText &text, size_t begin, size_t tokenEnd, const QString &reply);
     // Splits the paragraphs in `node` at the paragraph breaks replies left in them.
     void splitBreaksIn(pugi::xml_node node);
+    // Calls `visit` on each paragraph in `container` in document order (in tables in it
+    // too when `intoTables`); `visit` gives the node to go on after (the paragraph, or the
+    // last part it was split into), or an empty node to stop.
+    template <typename Visit>
+    void forEachParagraph(pugi::xml_node container, bool intoTables, Visit visit) const;
     // Splits one paragraph at its breaks; the last part.
     pugi::xml_node splitAtBreaks(pugi::xml_node paragraph);
     size_t removeBlock(ParagraphText &text, size_t begin, size_t tokenEnd);
