@@ -1033,11 +1033,16 @@ void DocumentFiller::flushBefore(pugi::xml_node paragraph)
     std::vector<pugi::xml_node> &path = m_path;
     path.clear();
     pugi::xml_node node = paragraph;
-    for (; node && node != m_root; node = node.parent())
+    size_t tableHeight = 0; // of the innermost table on the way, counted up from the paragraph
+    for (; node && node != m_root; node = node.parent()) {
+        if (tableHeight == 0 && named(node, m_names->tbl))
+            tableHeight = path.size();
         path.push_back(node);
+    }
     if (!node || path.empty())
         return;
     std::reverse(path.begin(), path.end());
+    m_innermostTable = tableHeight == 0 ? std::string::npos : path.size() - 1 - tableHeight;
     const pugi::xml_node block = path.front();
     const pugi::xml_node row = path.size() > 1 ? path[1] : pugi::xml_node();
     if (block.previous_sibling() || (row && row.previous_sibling(m_names->tr.c_str())))
@@ -1088,13 +1093,11 @@ bool DocumentFiller::mayOpen(size_t level)
 {
     const std::vector<pugi::xml_node> &path = m_path;
     const pugi::xml_node node = path[level];
-    const auto tableBelow = [&] {
-        for (size_t i = level + 1; i < path.size(); ++i)
-            if (named(path[i], m_names->tbl))
-                return true;
+    // Below the innermost table on the way nothing is opened: nothing there is written
+    // out before its row is.
+    if (m_innermostTable == std::string::npos || level > m_innermostTable)
         return false;
-    };
-    if (named(node, m_names->tbl)) {
+    if (level == m_innermostTable || named(node, m_names->tbl)) {
         // Only once it has a finished row, so a table whose rows all go still vanishes whole.
         for (pugi::xml_node child = node.first_child(); child && child != path[level + 1]; child = child.next_sibling())
             if (!named(child, m_names->tblPr) && !named(child, m_names->tblGrid))
@@ -1103,7 +1106,7 @@ bool DocumentFiller::mayOpen(size_t level)
     }
     // Below the root, only for the rows of a table nested in a repeated row: a row that is
     // the copy of a list's record and will not be copied or removed whole, and its cell.
-    if (level == 0 || !m_rowReplay || !tableBelow())
+    if (level == 0 || !m_rowReplay)
         return false;
     if (named(node, m_names->tc))
         return true;

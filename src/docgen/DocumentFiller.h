@@ -130,6 +130,7 @@ private:
     // table in it (see mayOpen()).
     std::vector<pugi::xml_node> m_open;
     std::vector<pugi::xml_node> m_path; // reused by flushBefore()
+    size_t m_innermostTable = 0;        // the level of the innermost table in m_path
     std::vector<Frame> m_frames;
     // Containers known to hold no closing token after the place a search failed,
     // valid while no node has been removed since (a freed node's address may come back).
