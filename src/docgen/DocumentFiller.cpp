@@ -891,7 +891,7 @@ void DocumentFiller::finishRecording(pugi::xml_node copy)
     m_copiedNodes = 0;
     for (ReplyPlace &place : places)
         place.element = {};
-    m_recordedRow = RecordedRow{row.internal_object(), m_removals - m_writtenRemovals, true, std::move(places), std::move(xml)};
+    m_recordedRow = RecordedRow{row, m_removals - m_writtenRemovals, true, std::move(places), std::move(xml)};
     m_recordedTemplate.reset();
     m_recordedTemplate.append_copy(row);
 }
@@ -911,7 +911,7 @@ bool DocumentFiller::adoptRecording(pugi::xml_node row)
         m_unlikeRecorded = {row.internal_object(), removals};
         return false;
     }
-    m_recordedRow.unit = row.internal_object();
+    m_recordedRow.unit = row;
     m_recordedRow.removals = removals;
     return true;
 }
@@ -923,7 +923,7 @@ DocumentFiller::RowFill DocumentFiller::fillRecordedRow(pugi::xml_node row)
     // ends, with a removal that is not a write (as for the copy limit).
     if (!recorded.replayable || !m_replies.empty())
         return RowFill::NotReplayable;
-    if ((recorded.unit != row.internal_object() || recorded.removals != m_removals - m_writtenRemovals) && !adoptRecording(row))
+    if ((recorded.unit != row || recorded.removals != m_removals - m_writtenRemovals) && !adoptRecording(row))
         return RowFill::NotReplayable;
     std::string &out = m_rowXml;
     out = recorded.xml.front();
@@ -1014,8 +1014,21 @@ void DocumentFiller::open(pugi::xml_node element)
     m_open.push_back(element);
 }
 
+void DocumentFiller::forgetTemplatesIn(pugi::xml_node written)
+{
+    // A template is known by its address while nothing but written nodes has been freed:
+    // one whose list ended is removed, not written. Should one be written all the same
+    // (its token no longer answered), it is forgotten before its node is freed.
+    const quint64 removals = m_removals - m_writtenRemovals;
+    if (m_lastTemplateCount.unit && m_lastTemplateCount.removals == removals && within(m_lastTemplateCount.unit, written))
+        m_lastTemplateCount = {};
+    if (m_recordedRow.unit && m_recordedRow.removals == removals && within(m_recordedRow.unit, written))
+        m_recordedRow.unit = {};
+}
+
 void DocumentFiller::writeAndRemove(pugi::xml_node node)
 {
+    forgetTemplatesIn(node);
     splitBreaksIn(node);
     node.print(*m_writer, "", outputFlags, pugi::encoding_utf8);
     // Freed cells may come back at the same address as new ones (see m_noClosingToken).
@@ -1153,6 +1166,7 @@ void DocumentFiller::closeOpenAbove(size_t keep)
         const std::string end = std::string("</") + element.name() + '>';
         m_writer->write(end.data(), end.size());
         m_open.pop_back();
+        forgetTemplatesIn(element);
         element.parent().remove_child(element);
         ++m_removals;
         ++m_writtenRemovals;

@@ -108,6 +108,7 @@ private:
     void open(pugi::xml_node element);
     bool isOpen(const pugi::xml_node &element) const;
     void writeAndRemove(pugi::xml_node node);
+    void forgetTemplatesIn(pugi::xml_node written);
     void finish();
 
     struct TextHash {
@@ -161,7 +162,7 @@ private:
         bool blanksMatter = false; // a w:t without xml:space that holds only this reply
     };
     struct RecordedRow {
-        const void *unit = nullptr;
+        pugi::xml_node unit;
         quint64 removals = 0;
         bool replayable = false; // false: this row is filled by copying
         std::vector<ReplyPlace> places;
