@@ -85,6 +85,8 @@ Status DocumentFiller::fill(pugi::xml_document &document, pugi::xml_node root, p
     m_document = &document;
     m_writer = &writer;
     m_open.clear();
+    m_looks.clear();
+    m_openTableLooks.reset();
     m_root = root;
     pugi::xml_node top = root;
     while (top.parent() && top.parent().type() == pugi::node_element)
@@ -576,9 +578,12 @@ void DocumentFiller::appendNestedCopy(pugi::xml_node row)
     // row, every further record would copy all earlier copies again: the document would
     // double with each record.)
     pugi::xml_node nested = table.parent().insert_child_after(m_names->tbl.c_str(), table);
-    if (pugi::xml_node properties = table.child(m_names->tblPr.c_str()))
+    pugi::xml_node look = table;
+    if (const auto open = std::find(m_open.begin(), m_open.end(), table); open != m_open.end())
+        look = m_looks[size_t(open - m_open.begin())];
+    if (pugi::xml_node properties = look.child(m_names->tblPr.c_str()))
         nested.append_copy(properties);
-    if (pugi::xml_node grid = table.child(m_names->tblGrid.c_str()))
+    if (pugi::xml_node grid = look.child(m_names->tblGrid.c_str()))
         nested.append_copy(grid);
     nested.append_copy(row);
 }
@@ -1012,6 +1017,17 @@ void DocumentFiller::open(pugi::xml_node element)
     tag += '>';
     m_writer->write(tag.data(), tag.size());
     m_open.push_back(element);
+    // A table's properties and grid are written with its first rows; a row copied in place
+    // after it (t) still takes them.
+    pugi::xml_node look;
+    if (named(element, m_names->tbl)) {
+        look = m_openTableLooks.append_child(m_names->tbl.c_str());
+        if (pugi::xml_node properties = element.child(m_names->tblPr.c_str()))
+            look.append_copy(properties);
+        if (pugi::xml_node grid = element.child(m_names->tblGrid.c_str()))
+            look.append_copy(grid);
+    }
+    m_looks.push_back(look);
 }
 
 void DocumentFiller::forgetTemplatesIn(pugi::xml_node written)
@@ -1166,6 +1182,9 @@ void DocumentFiller::closeOpenAbove(size_t keep)
         const std::string end = std::string("</") + element.name() + '>';
         m_writer->write(end.data(), end.size());
         m_open.pop_back();
+        if (const pugi::xml_node look = m_looks.back())
+            m_openTableLooks.remove_child(look);
+        m_looks.pop_back();
         forgetTemplatesIn(element);
         element.parent().remove_child(element);
         ++m_removals;
@@ -1196,6 +1215,7 @@ void DocumentFiller::finish()
     for (pugi::xml_node node = m_open.front().next_sibling(); node; node = node.next_sibling())
         node.print(*m_writer, "", outputFlags, pugi::encoding_utf8);
     m_open.clear();
+    m_looks.clear();
 }
 
 } // namespace zorvat::docgen

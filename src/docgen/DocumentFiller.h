@@ -130,6 +130,10 @@ private:
     // rows are written and, within the copy of a repeated row, the row, its cell and a
     // table in it (see mayOpen()).
     std::vector<pugi::xml_node> m_open;
+    // For each open element, a copy of its properties and grid when it is a table (kept in
+    // m_openTableLooks), else an empty node.
+    std::vector<pugi::xml_node> m_looks;
+    pugi::xml_document m_openTableLooks;
     std::vector<pugi::xml_node> m_path; // reused by flushBefore()
     size_t m_innermostTable = 0;        // the level of the innermost table in m_path
     std::vector<Frame> m_frames;

@@ -192,6 +192,12 @@ INSTANTIATE_TEST_SUITE_P(
                        provider.recordCounts.insert(QStringLiteral("M"), 2);
                        provider.fields.insert(QStringLiteral("M.NEV"), QStringLiteral("M{n}"));
                    })},
+        ReplayCase{"a row copied in place in a nested list",
+                   sections(table({header, row({QStringLiteral("{T L NEXT}{t M NEXT}{F L.NEV}"), QStringLiteral("{F M.NEV}")})})),
+                   perSection({2, 0, 3}, [](ScriptedProvider &provider) {
+                       provider.recordCounts.insert(QStringLiteral("M"), 2);
+                       provider.fields.insert(QStringLiteral("M.NEV"), QStringLiteral("M{n}"));
+                   })},
         ReplayCase{"the cell's last paragraph removed after a nested list",
                    sections(nestedList, p({QStringLiteral("Megjegyzés")}) + p({QStringLiteral("{P M NEXT}{F M.NEV}")})),
                    perSection({2, 1, 3}, [](ScriptedProvider &provider) { provider.recordCounts.insert(QStringLiteral("M"), 0); })},

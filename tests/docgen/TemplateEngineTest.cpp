@@ -261,6 +261,19 @@ TEST(TemplateEngine, RepetitionThatCopiesItselfStopsWithAnError)
     EXPECT_EQ(filled.message(), docgen::messages::runawayRepetition());
 }
 
+TEST(TemplateEngine, RowCopiedInPlaceKeepsTheLookOfATableWhoseFirstRowsAreWritten)
+{
+    // The table's properties and grid went out with its heading row before the t row was
+    // reached; each further record's one-row table still has them.
+    ScriptedProvider provider;
+    provider.recordCounts = {{"MR", 3}};
+    provider.fields = {{"MR.N", "n{n}"}};
+    const QByteArray filled = fillBody(table({row({"Fej"}), row({"{t MR NEXT}{F MR.N}"})}), provider);
+    EXPECT_EQ(docx::layout(filled), "<tbl><tr>|Fej</tr><tr>|n1</tr></tbl>¶<tbl><tr>|n2</tr></tbl>¶<tbl><tr>|n3</tr></tbl>");
+    EXPECT_EQ(filled.count("<w:tblPr><w:tblStyle w:val=\"TableGrid\"/>"), 3);
+    EXPECT_EQ(filled.count("<w:tblGrid/>"), 3);
+}
+
 TEST(TemplateEngine, OtherMarkers)
 {
     ScriptedProvider provider;
