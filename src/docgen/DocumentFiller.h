@@ -98,7 +98,6 @@ private:
     void finishRecording(pugi::xml_node copy);
     RowFill fillRecordedRow(pugi::xml_node row);
     bool adoptRecording(pugi::xml_node row);
-    std::optional<QString> replayedReply(const QString &argument);
 
     bool withinCopyLimit(pugi::xml_node unit, bool repeatedTemplate);
     void flushBefore(pugi::xml_node paragraph);
